@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string_view>
+
+#include "console/call_site.h"
+
+namespace fade {
+
+// Run-time error numbers the console raises.
+inline constexpr int kIllegalFunctionCall = 5;
+inline constexpr int kOverflow = 6;
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kDivisionByZero = 11;
+inline constexpr int kTypeMismatch = 13;
+inline constexpr int kOutOfStringSpace = 14;
+
+// The report's message for an error number; "Unprintable error" for a number without one.
+std::string_view RunTimeErrorMessage(int number);
+
+// Unwinds from a failing console operation to termination, which reports it.
+struct RunTimeError {
+  int number;
+  CodeLocation where;
+};
+
+// Unwinds from wherever the program ends normally to termination.
+struct ProgramEnd {};
+
+[[noreturn]] void RaiseRunTimeError(int number, CodeLocation where);
+[[noreturn]] inline void RaiseRunTimeError(int number, const CallSite& site) {
+  RaiseRunTimeError(number, LocationOf(site));
+}
+
+}  // namespace fade

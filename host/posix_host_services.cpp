@@ -1,0 +1,59 @@
+#include "host/posix_host_services.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+extern char** environ;
+
+namespace fade {
+
+TimeOfDay PosixHostServices::LocalTime() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return TimeOfDay{static_cast<std::uint8_t>(local.tm_hour),
+                   static_cast<std::uint8_t>(local.tm_min),
+                   static_cast<std::uint8_t>(local.tm_sec > 59 ? 59 : local.tm_sec),
+                   static_cast<std::uint8_t>(now.tv_nsec / 10'000'000)};
+}
+
+void PosixHostServices::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // output closed: the program goes on, as the console would
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
+  for (;;) {
+    std::uint8_t byte = 0;
+    const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
+}
+
+HandleDevice ClassifyHandle(int fd) {
+  if (::isatty(fd)) return HandleDevice::kConsole;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return HandleDevice::kFile;
+  return HandleDevice::kOtherDevice;
+}
+
+MachineConfig HostMachineConfig() {
+  MachineConfig config;
+  for (char** entry = environ; entry && *entry; ++entry) config.environment.emplace_back(*entry);
+  config.standard_input = ClassifyHandle(STDIN_FILENO);
+  config.standard_output = ClassifyHandle(STDOUT_FILENO);
+  return config;
+}
+
+}  // namespace fade

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "machine/host_interfaces.h"
+#include "machine/machine_config.h"
+
+namespace fade {
+
+// The real computer's side of the machine: local time, standard output and standard input.
+class PosixHostServices final : public HostServices {
+ public:
+  TimeOfDay LocalTime() override;
+  void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
+  std::optional<std::uint8_t> ReadStandardInput() override;
+};
+
+// What a standard handle is connected to: a terminal is the console, a regular file a file,
+// anything else (a pipe, the null device) another device.
+HandleDevice ClassifyHandle(int fd);
+
+// The machine this computer presents: a colour VGA found in 80 x 25 text, the process's
+// environment and the connections of its standard handles.
+MachineConfig HostMachineConfig();
+
+}  // namespace fade

@@ -1,0 +1,82 @@
+#include "machine/clock.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <tuple>
+
+namespace fade {
+
+void MachineClock::Advance(Duration cost) {
+  const std::uint64_t total_fraction = std::uint64_t{now_fraction_} + (cost.fixed & 0xFFFF'FFFFu);
+  const std::uint64_t target = now_cycles_ + cost.whole_cycles() + (total_fraction >> 32);
+  const auto target_fraction = static_cast<std::uint32_t>(total_fraction);
+  if (limit_cycles_ && target > *limit_cycles_) throw MachineTimeLimitExceeded();
+  if (target >= next_event_cycles_) FireDueEvents(target);
+  now_cycles_ = target;
+  now_fraction_ = target_fraction;
+}
+
+void MachineClock::AdvanceTo(std::uint64_t cycles) {
+  if (cycles <= now_cycles_) return;
+  if (limit_cycles_ && cycles > *limit_cycles_) throw MachineTimeLimitExceeded();
+  if (cycles >= next_event_cycles_) FireDueEvents(cycles);
+  now_cycles_ = cycles;
+  now_fraction_ = 0;
+}
+
+MachineClock::EventId MachineClock::Schedule(std::uint64_t at_cycles, EventPriority priority,
+                                             Callback callback) {
+  const EventId id = next_id_++;
+  events_.push_back(Event{at_cycles, priority, id, std::move(callback)});
+  next_event_cycles_ = std::min(next_event_cycles_, at_cycles);
+  return id;
+}
+
+void MachineClock::Cancel(EventId id) {
+  std::erase_if(events_, [id](const Event& e) { return e.id == id; });
+  RefreshNextEventTime();
+}
+
+bool MachineClock::IsScheduled(EventId id) const {
+  return std::any_of(events_.begin(), events_.end(), [id](const Event& e) { return e.id == id; });
+}
+
+void MachineClock::FireDueEvents(std::uint64_t until_cycles) {
+  // An event's callback runs at the event's own time and may schedule further events, which
+  // fire in this same pass when they are due. Callbacks must not charge work themselves.
+  if (firing_) throw std::logic_error("machine clock advanced from inside an event");
+  firing_ = true;
+  // A callback may end the program by throwing; the clock must stay usable for termination.
+  struct FiringGuard {
+    MachineClock& clock;
+    ~FiringGuard() {
+      clock.firing_ = false;
+      clock.RefreshNextEventTime();
+    }
+  } guard{*this};
+  for (;;) {
+    auto due = events_.end();
+    for (auto it = events_.begin(); it != events_.end(); ++it) {
+      if (it->at_cycles > until_cycles) continue;
+      if (due == events_.end() || std::tie(it->at_cycles, it->priority, it->id) <
+                                      std::tie(due->at_cycles, due->priority, due->id)) {
+        due = it;
+      }
+    }
+    if (due == events_.end()) break;
+    Event event = std::move(*due);
+    events_.erase(due);
+    if (event.at_cycles > now_cycles_) {
+      now_cycles_ = event.at_cycles;
+      now_fraction_ = 0;
+    }
+    event.callback();
+  }
+}
+
+void MachineClock::RefreshNextEventTime() {
+  next_event_cycles_ = UINT64_MAX;
+  for (const Event& e : events_) next_event_cycles_ = std::min(next_event_cycles_, e.at_cycles);
+}
+
+}  // namespace fade

@@ -1,0 +1,42 @@
+#include "machine/keyboard.h"
+
+namespace fade {
+namespace {
+
+// Scan codes above this exist only on enhanced keyboards (F11, F12 and their combinations,
+// Alt and Ctrl with the cursor keys, and so on).
+constexpr std::uint8_t kLastStandardScan = 0x84;
+constexpr std::uint8_t kGreyKeyCharacter = 0xE0;
+constexpr std::uint8_t kEnhancedOnlyCharacter = 0xF0;
+
+// The standard service's view of a stored word, or nothing when it hides the word.
+std::optional<KeyWord> AsStandardKey(KeyWord key) {
+  if (key.character == kEnhancedOnlyCharacter || key.scan > kLastStandardScan) return std::nullopt;
+  if (key.character == kGreyKeyCharacter && key.scan != 0) return KeyWord{0, key.scan};
+  return key;
+}
+
+}  // namespace
+
+bool Keyboard::Push(KeyWord key) {
+  if (buffer_.size() >= kBufferCapacity) return false;
+  buffer_.push_back(key);
+  return true;
+}
+
+std::optional<KeyWord> Keyboard::Peek(bool enhanced_service) {
+  while (!buffer_.empty()) {
+    if (enhanced_service) return buffer_.front();
+    if (auto key = AsStandardKey(buffer_.front())) return key;
+    buffer_.pop_front();
+  }
+  return std::nullopt;
+}
+
+std::optional<KeyWord> Keyboard::Read(bool enhanced_service) {
+  auto key = Peek(enhanced_service);
+  if (key) buffer_.pop_front();
+  return key;
+}
+
+}  // namespace fade

@@ -1,0 +1,36 @@
+#include "machine/machine.h"
+
+namespace fade {
+
+Machine::Machine(const MachineConfig& config, HostServices& host, CostModel cost_model)
+    : costs(cost_model),
+      timer(clock, vectors),
+      display(config.display),
+      keyboard(config.model_byte, config.enhanced_keyboard),
+      dos(config, host, display, keyboard, clock, costs),
+      coprocessor{config.coprocessor_present, config.coprocessor_self_test_passes} {
+  clock.SetTimeLimit(config.time_limit_cycles);
+  vectors.Set(vectors::kTimer, kSystemTimerRoutine);
+  vectors.Set(vectors::kKeyboard, kSystemKeyboardRoutine);
+  vectors.Bind(kSystemTimerRoutine, [this] { ++system_tick_count_; });
+  refresh_hz_ = RefreshHz(display.mode().number);
+  ScheduleRefresh();
+}
+
+void Machine::ScheduleRefresh() {
+  const unsigned hz = RefreshHz(display.mode().number);
+  if (hz != refresh_hz_) {
+    refresh_hz_ = hz;
+    refresh_epoch_cycles_ = clock.now_cycles();
+    refresh_count_ = 0;
+  }
+  ++refresh_count_;
+  const std::uint64_t at = refresh_epoch_cycles_ + refresh_count_ * kTimerClockHz / refresh_hz_;
+  clock.Schedule(at, EventPriority::kDisplayRefresh, [this] {
+    // The next refresh is booked first: a sink may end the program from here.
+    ScheduleRefresh();
+    frame_sink_->OnRefresh(display, clock.now_cycles());
+  });
+}
+
+}  // namespace fade
