@@ -31,6 +31,9 @@ void Music::PlayMusic(std::string_view text, const MusicVariables& variables, Ca
       if (reader.met_note()) playback_.StartPlayback();
     }
     if (read.outcome == ReadOutcome::kExhausted) {
+      // Playback may have run dry while a long text was still being read after a full queue;
+      // notes queued since would never sound, and the wait below would never end.
+      if (!playback_.running() && !queue_.empty()) playback_.StartPlayback();
       if (settings_.mode == MusicMode::kForeground) {
         while (!PollNearlyDone()) {
         }

@@ -205,6 +205,24 @@ TEST(MusicTest, ThirtyNineTonesFillTheQueue) {
   }
 }
 
+// After a full queue, a long stretch of settings lets playback run dry before the last notes
+// are read; they are started at the end of the text all the same.
+TEST(MusicTest, NotesQueuedAfterPlaybackRanDryStillSound) {
+  MachineConfig config;
+  config.time_limit_cycles = 60 * kTimerClockHz;
+  Harness h(config);
+  PlaybackWatch watch(h);
+  const std::string text = "MS T255 L64 " + std::string(45, 'C') + std::string(10'000, '<') + "C C";
+  h.Run([&] {
+    h.con.music.PlayMusic(text);
+    LetTimePass(h, 1.0);
+  });
+  ASSERT_EQ(watch.starts.size(), 2u);
+  EXPECT_EQ(watch.starts[1].queued,
+            (std::vector<NoteEntry>{Tone(4, 18356), Gap(1), Tone(4, 18356), Gap(1)}));
+  EXPECT_FALSE(watch.timeline().back().sounding);
+}
+
 TEST(MusicTest, TerminationSilencesAndDropsWhatIsQueued) {
   struct Case {
     const char* name;
