@@ -130,6 +130,7 @@ TEST(MusicReaderTest, TextsAgainstTheirEntriesOrTheirError) {
       {"MS C", {Tone(225, kC4), Gap(75)}, 0},
       {"ML C", {Tone(300, kC4)}, 0},
       {"MS MN C", c4, 0},
+      {"m l c", {Tone(300, kC4)}, 0},
       {"M", {}, kIllegalFunctionCall},
       {"MX", {}, kIllegalFunctionCall},
       // The shortest tone: 5 units, sounding 4, no gap.
