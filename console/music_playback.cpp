@@ -23,6 +23,8 @@ void MusicPlayback::StartPlayback() {
   timer.MaskTickInterrupt(true);
   machine_.vectors.Set(vectors::kTimer, kMusicTickRoutine);
   timer.SetTickPeriod(kMusicTickPeriodCycles);
+  // Until tick 0 sets the first entry's divisor the channel holds still: no stray tone.
+  timer.ProgramToneChannel();
   timer.SetSpeakerEnabled(true);
   timer.MaskTickInterrupt(false);
 }

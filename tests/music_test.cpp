@@ -94,17 +94,21 @@ TEST(MusicTest, FanfareToTheTick) {
   for (const Row& row : rows) expected.push_back(row.entry);
   EXPECT_EQ(watch.starts[0].queued, expected);
 
-  // The speaker: on at the start, a reload at each entry's first tick, off after the last.
+  // The speaker: the tone channel programmed and the speaker on at the start, holding still
+  // until a reload at each entry's first tick, off after the last.
   const std::vector<SpeakerChange>& timeline = watch.timeline();
-  ASSERT_GE(timeline.size(), rows.size() + 2);
+  ASSERT_GE(timeline.size(), rows.size() + 3);
+  EXPECT_EQ(timeline[0].divisor, 0u);
+  EXPECT_EQ(timeline[1].divisor, 0u);
+  EXPECT_TRUE(timeline[1].sounding);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const SpeakerChange& change = timeline[i + 1];
+    const SpeakerChange& change = timeline[i + 2];
     EXPECT_EQ(watch.TickAt(change.at_cycles), rows[i].starts_at_tick) << "entry " << i + 1;
     EXPECT_EQ((change.at_cycles - watch.starts[0].at_cycles) % kMusicTickPeriodCycles, 0u);
     EXPECT_EQ(change.divisor, rows[i].entry.divisor) << "entry " << i + 1;
     EXPECT_TRUE(change.sounding);
   }
-  const SpeakerChange& off = timeline[rows.size() + 1];
+  const SpeakerChange& off = timeline[rows.size() + 2];
   EXPECT_FALSE(off.sounding);
   EXPECT_EQ(watch.TickAt(off.at_cycles), 2006);
   EXPECT_EQ(watch.MsAfterTickZero(off.at_cycles), 3443.1);
@@ -169,13 +173,13 @@ TEST(MusicTest, SingleNoteSoundsAfterTheCallHasReturned) {
     LetTimePass(h, 1.0);
   });
   const std::vector<SpeakerChange>& timeline = watch.timeline();
-  ASSERT_EQ(timeline.size(), 4u);
-  EXPECT_EQ(watch.TickAt(timeline[1].at_cycles), 0);
-  EXPECT_EQ(timeline[1].divisor, 1139);
-  EXPECT_EQ(watch.TickAt(timeline[2].at_cycles), 262);
-  EXPECT_EQ(timeline[2].divisor, 18);
-  EXPECT_EQ(watch.TickAt(timeline[3].at_cycles), 299);
-  EXPECT_FALSE(timeline[3].sounding);
+  ASSERT_EQ(timeline.size(), 5u);
+  EXPECT_EQ(watch.TickAt(timeline[2].at_cycles), 0);
+  EXPECT_EQ(timeline[2].divisor, 1139);
+  EXPECT_EQ(watch.TickAt(timeline[3].at_cycles), 262);
+  EXPECT_EQ(timeline[3].divisor, 18);
+  EXPECT_EQ(watch.TickAt(timeline[4].at_cycles), 299);
+  EXPECT_FALSE(timeline[4].sounding);
 }
 
 // 38 entries fit; the 39th tone waits for the first tick to make room.
