@@ -53,8 +53,15 @@ ExitStatus Lifecycle::Run(const std::function<void()>& driver) {
   } catch (const ProgramEnd&) {
     Terminate(false);
   } catch (const RunTimeError& error) {
-    WriteReport(error);
-    Terminate(true);
+    // The host may end the program while the report is written (its window closed): the
+    // rest of the report and the key prompt are skipped, termination goes on.
+    bool ended_by_host = false;
+    try {
+      WriteReport(error);
+    } catch (const ProgramEnd&) {
+      ended_by_host = true;
+    }
+    Terminate(!ended_by_host);
   }
   return ExitStatus{0};
 }
@@ -130,9 +137,15 @@ void Lifecycle::WriteReport(const RunTimeError& error) {
   machine_.dos.WriteStandardOutput(report);
 }
 
-void Lifecycle::Terminate(bool after_error) {
+void Lifecycle::Terminate(bool with_key_prompt) {
   hooks_.exit.Run();
-  if (after_error && !input_redirected_ && !output_redirected_) KeyPrompt();
+  if (with_key_prompt && !input_redirected_ && !output_redirected_) {
+    try {
+      KeyPrompt();
+    } catch (const ProgramEnd&) {
+      // The host ended the program during the wait: that ends the wait too.
+    }
+  }
   if (screen_.used()) screen_.RestoreAtExit(found_screen_, found_page_, found_cursor_shape_);
   PutBack(vectors::kUserTimerTick);
   PutBack(vectors::kKeyboard);

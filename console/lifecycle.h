@@ -55,7 +55,7 @@ class Lifecycle {
   void ReserveStringSpace();
   void SetRedirection();
   void WriteReport(const RunTimeError& error);
-  void Terminate(bool after_error);
+  void Terminate(bool with_key_prompt);
   void KeyPrompt();
   void Replace(std::uint8_t vector, FarPointer address);
   void PutBack(std::uint8_t vector);

@@ -1,13 +1,15 @@
-#include "demo/driver.h"
-#include "host/posix_host_services.h"
-#include "machine/machine.h"
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main() {
-  fade::PosixHostServices host;
-  fade::MachineConfig config = fade::HostMachineConfig();
-  // Nothing shows the emulated screen yet, so console output goes to the real terminal.
-  config.console_on_screen = false;
-  fade::Machine machine(config, host);
-  const fade::ExitStatus status = fade::RunIntro(machine);
-  return status.code;
+#include "host/live_run.h"
+#include "host/options.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const fade::CommandLine command_line = fade::ParseCommandLine(arguments);
+  std::fputs(command_line.standard_output.c_str(), stdout);
+  std::fputs(command_line.standard_error.c_str(), stderr);
+  if (!command_line.run) return command_line.exit_code;
+  return fade::RunLive(command_line.options);
 }

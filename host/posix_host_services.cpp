@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "host/termination_signals.h"
+
 extern char** environ;
 
 namespace fade {
@@ -36,7 +38,8 @@ std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
     std::uint8_t byte = 0;
     const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
+    // A termination signal ends a wait for input as the end of the input would.
+    if (n < 0 && errno == EINTR && !TerminationRequested()) continue;
     return std::nullopt;
   }
 }

@@ -9,6 +9,7 @@ packages=(
   console-setup-linux
   clang
   xvfb xauth tmux
+  xdotool x11-apps
 )
 
 missing=()

@@ -5,7 +5,7 @@ set -u
 fade="$1"
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-"$fade" </dev/null >"$out"
+"$fade" --display=none --unpaced </dev/null >"$out"
 code=$?
 if [ "$code" -ne 0 ]; then echo "exit code $code, expected 0"; exit 1; fi
 if [ -s "$out" ]; then echo "unexpected standard output:"; od -c "$out" | head; exit 1; fi

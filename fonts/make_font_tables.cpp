@@ -1,0 +1,233 @@
+// Build-time tool: reads console fonts in the PSF format (version 1 or 2, with their Unicode
+// tables) and writes the PC character set's glyphs as C++ tables. Each character of the set
+// is looked up by its Unicode value in the fonts in the order given; the first font that has
+// it supplies the glyph. Tables are written in order, and a later, half-height table may take
+// a glyph none of its fonts has from an earlier one.
+//
+//   make_font_tables OUTPUT.cpp NAME HEIGHT FONT.psf... [-- NAME HEIGHT FONT.psf...]...
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "machine/code_page_437.h"
+
+namespace {
+
+struct Font {
+  std::string path;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned bytes_per_glyph = 0;
+  std::vector<std::uint8_t> glyphs;
+  std::map<char32_t, unsigned> glyph_of;  // Unicode value -> glyph index
+  // Unicode values a glyph is listed under first: what it was drawn for. Fonts also list
+  // stand-ins (an arrow for a triangle), which are used only when no font has the real one.
+  std::map<char32_t, unsigned> drawn_for;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "make_font_tables: %s\n", message.c_str());
+  std::exit(1);
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t{d[at + 3]} << 24);
+}
+
+// One UTF-8 character from a version-2 table; nothing at a separator or a malformed byte.
+std::optional<char32_t> NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at) {
+  const std::uint8_t lead = d[at];
+  int extra = lead < 0x80         ? 0
+              : (lead >> 5) == 6  ? 1
+              : (lead >> 4) == 14 ? 2
+              : (lead >> 3) == 30 ? 3
+                                  : -1;
+  if (extra < 0 || at + extra >= d.size()) {
+    ++at;
+    return std::nullopt;
+  }
+  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+  for (int i = 1; i <= extra; ++i) c = (c << 6) | (d[at + i] & 0x3F);
+  at += extra + 1;
+  return c;
+}
+
+Font Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read " + path);
+  const std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)), {});
+  Font font;
+  font.path = path;
+  std::size_t count = 0;
+  std::size_t table = 0;
+  bool has_table = false;
+  bool utf8_table = false;
+  if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
+    const std::uint8_t mode = d[2];
+    count = (mode & 0x01) ? 512 : 256;
+    has_table = (mode & 0x06) != 0;
+    font.width = 8;
+    font.height = d[3];
+    font.bytes_per_glyph = d[3];
+    table = 4 + count * font.bytes_per_glyph;
+  } else if (d.size() >= 32 && Le32(d, 0) == 0x864AB572) {
+    const std::uint32_t header = Le32(d, 8);
+    has_table = (Le32(d, 12) & 1) != 0;
+    utf8_table = true;
+    count = Le32(d, 16);
+    font.bytes_per_glyph = Le32(d, 20);
+    font.height = Le32(d, 24);
+    font.width = Le32(d, 28);
+    table = header + count * font.bytes_per_glyph;
+    font.glyphs.assign(d.begin() + header, d.begin() + table);
+  } else {
+    Fail(path + " is not a PSF font");
+  }
+  if (table > d.size()) Fail(path + " is truncated");
+  if (font.glyphs.empty()) font.glyphs.assign(d.begin() + 4, d.begin() + table);
+  if (!has_table) Fail(path + " has no Unicode table");
+
+  // Each glyph's entry lists single characters, then (after a marker) sequences, which a
+  // one-character lookup ignores.
+  std::size_t at = table;
+  for (unsigned glyph = 0; glyph < count && at < d.size(); ++glyph) {
+    bool in_sequence = false;
+    bool first = true;
+    const auto add = [&](char32_t c) {
+      if (in_sequence) return;
+      font.glyph_of.try_emplace(c, glyph);
+      if (first) font.drawn_for.try_emplace(c, glyph);
+      first = false;
+    };
+    while (at < d.size()) {
+      if (utf8_table) {
+        if (d[at] == 0xFF) {
+          ++at;
+          break;
+        }
+        if (d[at] == 0xFE) {
+          in_sequence = true;
+          ++at;
+          continue;
+        }
+        if (const auto c = NextUtf8(d, at)) add(*c);
+      } else {
+        if (at + 1 >= d.size()) Fail(path + ": truncated Unicode table");
+        const char32_t c = d[at] | (d[at + 1] << 8);
+        at += 2;
+        if (c == 0xFFFF) break;
+        if (c == 0xFFFE) {
+          in_sequence = true;
+          continue;
+        }
+        add(c);
+      }
+    }
+  }
+  if (font.width != 8) Fail(path + " is not 8 pixels wide");
+  return font;
+}
+
+// Characters that some fonts list under another, equivalent Unicode value.
+constexpr std::pair<char32_t, char32_t> kAlternatives[] = {
+    {0x25BA, 0x25B6},  // right-pointing triangle
+    {0x25C4, 0x25C0},  // left-pointing triangle
+};
+
+std::optional<std::vector<std::uint8_t>> FindGlyph(char32_t c, const std::vector<Font>& fonts,
+                                                   unsigned height) {
+  for (const auto index : {&Font::drawn_for, &Font::glyph_of}) {
+    for (const Font& font : fonts) {
+      const auto& map = font.*index;
+      const auto it = map.find(c);
+      if (it == map.end()) continue;
+      const auto first = font.glyphs.begin() + it->second * font.bytes_per_glyph;
+      return std::vector<std::uint8_t>(first, first + height);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> FindGlyphOrAlternative(char32_t c,
+                                                                const std::vector<Font>& fonts,
+                                                                unsigned height) {
+  if (auto glyph = FindGlyph(c, fonts, height)) return glyph;
+  for (const auto& [wanted, alternative] : kAlternatives) {
+    if (wanted == c) return FindGlyph(alternative, fonts, height);
+  }
+  return std::nullopt;
+}
+
+using Table = std::vector<std::vector<std::uint8_t>>;
+
+// The glyph rows of one PC character, from the first font that has it. A character that no
+// font of this height has is made from a table of twice the height by merging row pairs.
+std::vector<std::uint8_t> GlyphFor(std::uint8_t code, const std::vector<Font>& fonts,
+                                   unsigned height, const std::vector<Table>& earlier) {
+  const char32_t c = fade::kCodePage437[code];
+  if (c == 0) return std::vector<std::uint8_t>(height, 0);  // the blank glyph of code 0
+  if (auto glyph = FindGlyphOrAlternative(c, fonts, height)) return *glyph;
+  for (const Table& table : earlier) {
+    const auto& tall = table[code];
+    if (tall.size() != 2 * height) continue;
+    std::vector<std::uint8_t> rows(height);
+    for (unsigned r = 0; r < height; ++r) rows[r] = tall[2 * r] | tall[2 * r + 1];
+    return rows;
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%02X (U+%04X)", code, static_cast<unsigned>(c));
+  Fail(std::string("no font has a glyph for code ") + hex);
+}
+
+Table WriteTable(std::FILE* out, const std::string& name, unsigned height,
+                 const std::vector<Font>& fonts, const std::vector<Table>& earlier) {
+  for (const Font& font : fonts) {
+    if (font.height != height) Fail(font.path + " is not " + std::to_string(height) + " high");
+  }
+  Table table;
+  std::fprintf(out, "const std::array<std::array<std::uint8_t, %u>, 256> %s = {{\n", height,
+               name.c_str());
+  for (unsigned code = 0; code < 256; ++code) {
+    std::fprintf(out, "    {{");
+    table.push_back(GlyphFor(static_cast<std::uint8_t>(code), fonts, height, earlier));
+    const auto& rows = table.back();
+    for (unsigned r = 0; r < height; ++r) std::fprintf(out, "%s0x%02X", r ? ", " : "", rows[r]);
+    std::fprintf(out, "}},\n");
+  }
+  std::fprintf(out, "}};\n\n");
+  return table;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) Fail("usage: make_font_tables OUTPUT.cpp NAME HEIGHT FONT... [-- NAME ...]");
+  const std::string output = argv[1];
+  std::FILE* out = std::fopen(output.c_str(), "w");
+  if (!out) Fail("cannot write " + output);
+  std::fprintf(out,
+               "// Generated at build time by make_font_tables from the system's console "
+               "fonts.\n#include \"machine/font.h\"\n\nnamespace fade {\n\n");
+  std::vector<Table> tables;
+  int i = 2;
+  while (i < argc) {
+    if (i + 2 >= argc) Fail("a table needs a name, a height and at least one font");
+    const std::string name = argv[i];
+    const unsigned height = static_cast<unsigned>(std::stoul(argv[i + 1]));
+    std::vector<Font> fonts;
+    i += 2;
+    for (; i < argc && std::string(argv[i]) != "--"; ++i) fonts.push_back(Load(argv[i]));
+    if (i < argc) ++i;
+    tables.push_back(WriteTable(out, name, height, fonts, tables));
+  }
+  std::fprintf(out, "}  // namespace fade\n");
+  if (std::fclose(out) != 0) Fail("cannot write " + output);
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "host/live_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "console/run_time_error.h"
+#include "demo/driver.h"
+#include "host/display_choice.h"
+#include "host/front_end.h"
+#include "host/pacer.h"
+#include "host/posix_host_services.h"
+#include "host/real_time.h"
+#include "host/terminal_text.h"
+#include "host/termination_signals.h"
+#include "host/window/sdl_window.h"
+#include "machine/blink.h"
+#include "machine/display_modes.h"
+#include "machine/machine.h"
+
+namespace fade {
+
+int RunLive(const Options& options) {
+  CatchTerminationSignals();
+  const bool stdin_is_terminal = ::isatty(STDIN_FILENO) != 0;
+  const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) != 0;
+
+  std::unique_ptr<SdlWindow> window;
+  std::string window_error;
+  const auto open_window = [&] {
+    window = SdlWindow::Open(options.fullscreen, window_error);
+    return window != nullptr;
+  };
+  HostDisplay display =
+      ResolveDisplay(options.display, open_window, stdin_is_terminal, stdout_is_terminal);
+  if (display == HostDisplay::kWindow && !window && !open_window()) {
+    std::fprintf(stderr, "fade: cannot open a window: %s\n", TerminalSafe(window_error).c_str());
+    return 1;
+  }
+  if (display == HostDisplay::kTerminal) {
+    if (options.display == DisplayChoice::kTerminal) {
+      std::fputs("fade: the terminal display is not available yet; running without one\n", stderr);
+    }
+    display = HostDisplay::kNone;
+  }
+
+  PosixHostServices host;
+  MachineConfig config = HostMachineConfig();
+  const bool shows_screen = display == HostDisplay::kWindow;
+  // Console output goes on the emulated screen when one is shown and the output is the
+  // terminal, as on the PC; otherwise to the real standard output.
+  config.console_on_screen = shows_screen && stdout_is_terminal;
+  // The window is the console: its keys are the keyboard, whatever standard input is.
+  if (window) config.standard_input = HandleDevice::kConsole;
+  Machine machine(config, host, CostModel(options.speed));
+
+  NullPresenter no_picture;
+  NullKeySource no_keys;
+  FramePresenter& presenter = window ? static_cast<FramePresenter&>(*window) : no_picture;
+  KeySource& keys = window ? static_cast<KeySource&>(*window) : no_keys;
+  SteadyRealTime real_time;
+  Pacer pacer(presenter, keys, machine.keyboard, options.paced ? &real_time : nullptr,
+              TerminationRequested);
+  machine.SetFrameSink(&pacer);
+
+  ExitStatus status;
+  try {
+    status = RunIntro(machine);
+  } catch (const ProgramEnd&) {
+    // Ended by the host before start-up had set up termination: nothing to undo yet.
+  }
+  if (window && !pacer.ended_by_host() && !TerminationRequested()) {
+    // The screen the program leaves behind stays, as it would on the PC, until a key.
+    const DisplayAdapter& screen = machine.display;
+    window->Present(screen,
+                    BlinkVisible(machine.clock.now_cycles(), RefreshHz(screen.mode().number)));
+    window->HoldUntilKeyOrClose(TerminationRequested);
+  }
+  return status.code;
+}
+
+}  // namespace fade

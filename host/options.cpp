@@ -1,0 +1,107 @@
+#include "host/options.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "host/terminal_text.h"
+
+namespace fade {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: fade [OPTION]...\n"
+    "Plays the intro. Options choose only how this computer shows it.\n"
+    "\n"
+    "  --display=MODE   where to show it: auto (the default), window, terminal or none;\n"
+    "                   auto takes the window when a graphical display opens, else the\n"
+    "                   terminal when one is attached, else none (no picture; keys come\n"
+    "                   from redirected standard input)\n"
+    "  --speed=FACTOR   a faster or slower processor: all work takes 1/FACTOR of its time,\n"
+    "                   while the timer tick and the music keep their real rate\n"
+    "                   (0.01 to 1000, default 1)\n"
+    "  --unpaced        do not follow real time: run as fast as this computer can\n"
+    "  --fullscreen     start the window in full screen (Alt+Enter toggles it)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n";
+
+struct DisplayName {
+  std::string_view name;
+  DisplayChoice choice;
+};
+constexpr std::array<DisplayName, 4> kDisplayNames = {{
+    {"auto", DisplayChoice::kAuto},
+    {"window", DisplayChoice::kWindow},
+    {"terminal", DisplayChoice::kTerminal},
+    {"none", DisplayChoice::kNone},
+}};
+
+std::optional<DisplayChoice> ParseDisplay(std::string_view text) {
+  for (const DisplayName& d : kDisplayNames) {
+    if (d.name == text) return d.choice;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> ParseSpeed(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+  if (value < kMinSpeed || value > kMaxSpeed) return std::nullopt;
+  return value;
+}
+
+CommandLine Mistake(std::string_view what, std::string_view argument) {
+  CommandLine result;
+  result.run = false;
+  result.exit_code = kUsageExitCode;
+  // The argument came from outside: shown as glyphs, never as raw control bytes.
+  result.standard_error =
+      "fade: " + std::string(what) + " '" + TerminalSafe(argument) + "' (try 'fade --help')\n";
+  return result;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+  CommandLine result;
+  for (const std::string_view argument : arguments) {
+    const auto equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const bool has_value = equals != std::string_view::npos;
+    const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
+
+    if (name == "--display" && has_value) {
+      const auto display = ParseDisplay(value);
+      if (!display) return Mistake("unknown display in", argument);
+      result.options.display = *display;
+    } else if (name == "--speed" && has_value) {
+      const auto speed = ParseSpeed(value);
+      if (!speed) return Mistake("speed must be a number from 0.01 to 1000 in", argument);
+      result.options.speed = *speed;
+    } else if (argument == "--unpaced") {
+      result.options.paced = false;
+    } else if (argument == "--fullscreen") {
+      result.options.fullscreen = true;
+    } else if (argument == "--help") {
+      CommandLine help;
+      help.run = false;
+      help.standard_output = kUsage;
+      return help;
+    } else if (argument == "--version") {
+      CommandLine version;
+      version.run = false;
+      version.standard_output = "fade " FADE_VERSION "\n";
+      return version;
+    } else if (name == "--display" || name == "--speed") {
+      return Mistake("option needs a value", argument);
+    } else {
+      return Mistake("unknown option", argument);
+    }
+  }
+  return result;
+}
+
+}  // namespace fade

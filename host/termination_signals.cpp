@@ -1,0 +1,28 @@
+#include "host/termination_signals.h"
+
+#include <csignal>
+#include <initializer_list>
+
+namespace fade {
+namespace {
+
+volatile std::sig_atomic_t termination_requested = 0;
+
+extern "C" void OnTerminationSignal(int) {
+  termination_requested = 1;
+}
+
+}  // namespace
+
+void CatchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool TerminationRequested() {
+  return termination_requested != 0;
+}
+
+}  // namespace fade

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/front_end.h"
+#include "host/window/sharp_scaling.h"
+#include "machine/rasteriser.h"
+
+namespace fade {
+
+// The emulated screen in a desktop window, and the keys typed into it. The picture keeps the
+// monitor's 4:3 shape, sharp at any size; Alt+Enter toggles full screen.
+class SdlWindow final : public FramePresenter, public KeySource {
+ public:
+  // Opens the window; nothing, with the reason in `error`, when no graphical display opens.
+  static std::unique_ptr<SdlWindow> Open(bool fullscreen, std::string& error);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  void Present(const DisplayAdapter& display, bool blink_visible) override;
+  void Pump(Keyboard& keyboard) override;
+  bool close_requested() const override { return close_requested_; }
+
+  // After the program has ended: shows the last screen until a key, a close or `stop`.
+  void HoldUntilKeyOrClose(const std::function<bool()>& stop);
+
+ private:
+  SdlWindow(SDL_Window* window, SDL_Renderer* renderer);
+
+  // Handles one event; a key word it carries goes into `keyboard` when there is one. Returns
+  // whether the event was a key press meant for the program.
+  bool Handle(const SDL_Event& event, Keyboard* keyboard);
+  void ToggleFullscreen();
+  void UploadPicture();
+  void Redraw();
+  void DropTextures();
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  int max_texture_size_ = 4096;
+  bool render_targets_ = true;
+  SDL_Texture* frame_ = nullptr;     // the picture at its own size
+  SDL_Texture* enlarged_ = nullptr;  // the picture enlarged by whole factors
+  int enlarged_w_ = 0;
+  int enlarged_h_ = 0;
+  Picture picture_;
+  bool close_requested_ = false;
+};
+
+}  // namespace fade

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/display_choice.h"
+#include "host/options.h"
+#include "host/terminal_text.h"
+
+namespace fade {
+namespace {
+
+CommandLine Parse(std::vector<std::string_view> arguments) {
+  return ParseCommandLine(arguments);
+}
+
+std::string Joined(const std::vector<std::string_view>& arguments) {
+  std::string text;
+  for (const std::string_view a : arguments) text += std::string(a) + " ";
+  return text;
+}
+
+TEST(CommandLineTest, OptionsThatRun) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    DisplayChoice display;
+    double speed;
+    bool paced;
+    bool fullscreen;
+  };
+  const std::vector<Case> cases = {
+      {{}, DisplayChoice::kAuto, 1.0, true, false},
+      {{"--display=window"}, DisplayChoice::kWindow, 1.0, true, false},
+      {{"--display=terminal"}, DisplayChoice::kTerminal, 1.0, true, false},
+      {{"--display=none", "--unpaced"}, DisplayChoice::kNone, 1.0, false, false},
+      {{"--display=none", "--display=auto"}, DisplayChoice::kAuto, 1.0, true, false},
+      {{"--speed=2"}, DisplayChoice::kAuto, 2.0, true, false},
+      {{"--speed=0.01", "--fullscreen"}, DisplayChoice::kAuto, 0.01, true, true},
+      {{"--speed=1e3"}, DisplayChoice::kAuto, 1000.0, true, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = Parse(c.arguments);
+    SCOPED_TRACE(Joined(c.arguments));
+    ASSERT_TRUE(result.run);
+    EXPECT_EQ(result.options.display, c.display);
+    EXPECT_EQ(result.options.speed, c.speed);
+    EXPECT_EQ(result.options.paced, c.paced);
+    EXPECT_EQ(result.options.fullscreen, c.fullscreen);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_EQ(result.standard_error, "");
+  }
+}
+
+TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::string shown;  // how the offending argument appears in the message
+  };
+  const std::vector<Case> cases = {
+      {{"--colour"}, "'--colour'"},
+      {{"-h"}, "'-h'"},
+      {{"play"}, "'play'"},
+      {{"--display=x11"}, "'--display=x11'"},
+      {{"--display"}, "'--display'"},
+      {{"--speed"}, "'--speed'"},
+      {{"--speed="}, "'--speed='"},
+      {{"--speed=fast"}, "'--speed=fast'"},
+      {{"--speed=2x"}, "'--speed=2x'"},
+      {{"--speed=0"}, "'--speed=0'"},
+      {{"--speed=-1"}, "'--speed=-1'"},
+      {{"--speed=0.009"}, "'--speed=0.009'"},
+      {{"--speed=1001"}, "'--speed=1001'"},
+      {{"--speed=inf"}, "'--speed=inf'"},
+      {{"--speed=nan"}, "'--speed=nan'"},
+      {{"--unpaced=yes"}, "'--unpaced=yes'"},
+      // A later mistake stops the run as well; control bytes are shown as glyphs.
+      {{"--unpaced", "--\x1b[2J"}, "'--\xE2\x86\x90[2J'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = Parse(c.arguments);
+    SCOPED_TRACE(Joined(c.arguments));
+    EXPECT_FALSE(result.run);
+    EXPECT_EQ(result.exit_code, kUsageExitCode);
+    EXPECT_EQ(result.standard_output, "");
+    const std::string& error = result.standard_error;
+    EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
+  const CommandLine help = Parse({"--speed=2", "--help", "--bogus"});
+  EXPECT_FALSE(help.run);
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_EQ(help.standard_error, "");
+  for (const char* option :
+       {"--display=", "--speed=", "--unpaced", "--fullscreen", "--help", "--version"}) {
+    EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
+  }
+  const CommandLine version = Parse({"--version"});
+  EXPECT_FALSE(version.run);
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.standard_output.rfind("fade ", 0), 0u) << version.standard_output;
+}
+
+TEST(CommandLineTest, TerminalSafeTextShowsEveryByteAsAGlyph) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"plain text ~", "plain text ~"}, {"\x1b]0;title\x07", "\xE2\x86\x90]0;title\xE2\x80\xA2"},
+      {std::string("a\0b", 3), "a b"},  {"\r\n\x7f", "\xE2\x99\xAA\xE2\x97\x99\xE2\x8C\x82"},
+      {"\x9b\xff", "\xC2\xA2\xC2\xA0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
+}
+
+TEST(CommandLineTest, AutoPicksTheWindowThenTheTerminalThenNone) {
+  struct Case {
+    DisplayChoice choice;
+    bool window_opens;
+    bool stdin_terminal;
+    bool stdout_terminal;
+    HostDisplay expected;
+  };
+  const std::vector<Case> cases = {
+      {DisplayChoice::kAuto, true, false, false, HostDisplay::kWindow},
+      {DisplayChoice::kAuto, false, true, true, HostDisplay::kTerminal},
+      {DisplayChoice::kAuto, false, true, false, HostDisplay::kNone},
+      {DisplayChoice::kAuto, false, false, true, HostDisplay::kNone},
+      {DisplayChoice::kNone, true, true, true, HostDisplay::kNone},
+      {DisplayChoice::kTerminal, true, false, false, HostDisplay::kTerminal},
+      {DisplayChoice::kWindow, false, true, true, HostDisplay::kWindow},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    bool tried = false;
+    const HostDisplay got = ResolveDisplay(
+        c.choice,
+        [&] {
+          tried = true;
+          return c.window_opens;
+        },
+        c.stdin_terminal, c.stdout_terminal);
+    EXPECT_EQ(got, c.expected) << "case " << i;
+    // Only auto has to try opening a window to decide.
+    EXPECT_EQ(tried, c.choice == DisplayChoice::kAuto) << "case " << i;
+  }
+}
+
+}  // namespace
+}  // namespace fade
