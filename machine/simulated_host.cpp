@@ -2,13 +2,36 @@
 
 namespace fade {
 
+ScreenSnapshot ScreenSnapshot::Of(const DisplayAdapter& display, std::uint64_t at_cycles) {
+  return ScreenSnapshot{at_cycles, display.mode().number, display.columns(),
+                        std::vector<Cell>(display.cells().begin(), display.cells().end()),
+                        display.colour_registers()};
+}
+
+const Cell& ScreenSnapshot::At(int row, int column) const {
+  return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
+}
+
+std::string ScreenSnapshot::Row(int row) const {
+  std::string text;
+  for (int column = 1; column <= columns; ++column) {
+    text += static_cast<char>(At(row, column).character);
+  }
+  return text;
+}
+
+bool ScreenSnapshot::Blank() const {
+  for (const Cell& cell : cells) {
+    if (cell.character != ' ') return false;
+  }
+  return true;
+}
+
 void FrameRecorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
   ++refreshes_;
   if (!keep_frames_ || display.generation() == last_generation_) return;
   last_generation_ = display.generation();
-  frames_.push_back(Frame{now_cycles, display.mode().number, display.columns(),
-                          std::vector<Cell>(display.cells().begin(), display.cells().end()),
-                          display.colour_registers()});
+  frames_.push_back(ScreenSnapshot::Of(display, now_cycles));
 }
 
 SimulatedPc::SimulatedPc(MachineConfig config, CostModel costs)

@@ -30,29 +30,36 @@ class SimulatedHost final : public HostServices {
   }
 };
 
-// Keeps a copy of the picture at every refresh, or only counts refreshes.
+// A copy of the picture at one moment.
+struct ScreenSnapshot {
+  std::uint64_t at_cycles = 0;
+  std::uint8_t display_mode = 0;
+  std::uint8_t columns = 0;
+  std::vector<Cell> cells;
+  ColourRegisters colours{};
+
+  static ScreenSnapshot Of(const DisplayAdapter& display, std::uint64_t at_cycles);
+  // 1-based row and column.
+  const Cell& At(int row, int column) const;
+  std::string Row(int row) const;
+  bool Blank() const;
+};
+
+// Keeps a copy of the picture at every refresh that shows a change, or only counts refreshes.
 class FrameRecorder final : public FrameSink {
  public:
-  struct Frame {
-    std::uint64_t at_cycles = 0;
-    std::uint8_t display_mode = 0;
-    std::uint8_t columns = 0;
-    std::vector<Cell> cells;
-    ColourRegisters colours{};
-  };
-
   explicit FrameRecorder(bool keep_frames = true) : keep_frames_(keep_frames) {}
 
   void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
 
   std::size_t refreshes() const { return refreshes_; }
-  const std::vector<Frame>& frames() const { return frames_; }
+  const std::vector<ScreenSnapshot>& frames() const { return frames_; }
 
  private:
   bool keep_frames_;
   std::size_t refreshes_ = 0;
   std::uint64_t last_generation_ = UINT64_MAX;
-  std::vector<Frame> frames_;
+  std::vector<ScreenSnapshot> frames_;
 };
 
 // A whole simulated PC: its facts from a config, its outputs readable, keys that arrive at

@@ -62,29 +62,8 @@ inline bool ScreenIsBlank(const DisplayAdapter& display) {
 // shorter, so each pause yields exactly one shot.
 class StableScreens {
  public:
-  struct Shot {
-    std::uint64_t at_cycles = 0;
-    std::uint8_t display_mode = 0;
-    std::uint8_t columns = 0;
-    std::vector<Cell> cells;
-    ColourRegisters colours{};
+  struct Shot : ScreenSnapshot {
     std::uint8_t foreground = 0;  // the console's current colour, when a screen is watched
-
-    const Cell& At(int row, int column) const {
-      return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
-    }
-    std::string Row(int row) const {
-      std::string text;
-      for (int column = 1; column <= columns; ++column)
-        text += static_cast<char>(At(row, column).character);
-      return text;
-    }
-    bool Blank() const {
-      for (const Cell& cell : cells) {
-        if (cell.character != ' ') return false;
-      }
-      return true;
-    }
   };
 
   explicit StableScreens(Machine& machine, const Screen* screen = nullptr,
@@ -116,10 +95,9 @@ class StableScreens {
     const std::uint64_t generation = display.generation();
     if (generation == previous_ && generation != captured_) {
       captured_ = generation;
-      shots_.push_back(Shot{machine_.clock.now_cycles(), display.mode().number, display.columns(),
-                            std::vector<Cell>(display.cells().begin(), display.cells().end()),
-                            display.colour_registers(),
-                            screen_ ? screen_->state().foreground : std::uint8_t{0}});
+      Shot shot{ScreenSnapshot::Of(display, machine_.clock.now_cycles())};
+      if (screen_) shot.foreground = screen_->state().foreground;
+      shots_.push_back(std::move(shot));
     }
     previous_ = generation;
     Schedule();
