@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,9 @@
 #include "host/pacer.h"
 #include "host/posix_host_services.h"
 #include "host/real_time.h"
+#include "host/sound/sdl_audio_output.h"
+#include "host/sound/sound_tee.h"
+#include "host/sound/wav_file.h"
 #include "host/terminal_text.h"
 #include "host/termination_signals.h"
 #include "host/window/sdl_window.h"
@@ -21,11 +25,35 @@
 #include "machine/machine.h"
 
 namespace fade {
+namespace {
+
+// Exit code when the sound file cannot be written, as for a mistake on the command line.
+constexpr int kWavFailedExitCode = 2;
+// Longer than the ring and the device's buffer together.
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+
+void ReportWavFailure(const std::string& path, const std::string& reason) {
+  std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
+               TerminalSafe(reason).c_str());
+}
+
+}  // namespace
 
 int RunLive(const Options& options) {
   CatchTerminationSignals();
   const bool stdin_is_terminal = ::isatty(STDIN_FILENO) != 0;
   const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) != 0;
+
+  // The file is there before anything plays, or nothing plays.
+  std::unique_ptr<WavFile> wav;
+  if (options.wav_path) {
+    std::string error;
+    wav = WavFile::Create(*options.wav_path, error);
+    if (!wav) {
+      ReportWavFailure(*options.wav_path, error);
+      return kWavFailedExitCode;
+    }
+  }
 
   std::unique_ptr<SdlWindow> window;
   std::string window_error;
@@ -56,13 +84,26 @@ int RunLive(const Options& options) {
   if (window) config.standard_input = HandleDevice::kConsole;
   Machine machine(config, host, CostModel(options.speed));
 
+  // The sound card plays only a paced run; destroyed before the window, which ends SDL.
+  std::unique_ptr<SdlAudioOutput> audio;
+  if (options.paced && !options.mute) {
+    std::string error;
+    audio = SdlAudioOutput::Open(error);
+    if (!audio) {
+      std::fprintf(stderr, "fade: no sound device (%s); playing without sound\n",
+                   TerminalSafe(error).c_str());
+    }
+  }
+  SoundTee sound(wav.get(), audio.get());
+  if (!sound.empty()) machine.SetSoundSink(&sound, options.sound);
+
   NullPresenter no_picture;
   NullKeySource no_keys;
   FramePresenter& presenter = window ? static_cast<FramePresenter&>(*window) : no_picture;
   KeySource& keys = window ? static_cast<KeySource&>(*window) : no_keys;
   SteadyRealTime real_time;
   Pacer pacer(presenter, keys, machine.keyboard, options.paced ? &real_time : nullptr,
-              TerminationRequested);
+              TerminationRequested, audio.get());
   machine.SetFrameSink(&pacer);
 
   ExitStatus status;
@@ -70,6 +111,21 @@ int RunLive(const Options& options) {
     status = RunIntro(machine);
   } catch (const ProgramEnd&) {
     // Ended by the host before start-up had set up termination: nothing to undo yet.
+  }
+  // The speaker is silent by now; the sound ends there, played out before the device closes.
+  machine.FinishSound();
+  pacer.Finish();
+  if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
+  if (audio) {
+    audio->Drain(kDrainTimeout);
+    audio.reset();
+  }
+  if (wav) {
+    std::string error;
+    if (!wav->Close(error)) {
+      ReportWavFailure(*options.wav_path, error);
+      return kWavFailedExitCode;
+    }
   }
   if (window && !pacer.ended_by_host() && !TerminationRequested()) {
     // The screen the program leaves behind stays, as it would on the PC, until a key.

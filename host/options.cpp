@@ -23,6 +23,11 @@ constexpr std::string_view kUsage =
     "                   (0.01 to 1000, default 1)\n"
     "  --unpaced        do not follow real time: run as fast as this computer can\n"
     "  --fullscreen     start the window in full screen (Alt+Enter toggles it)\n"
+    "  --volume=PERCENT loudness of the speaker, 0 to 100 (default 40)\n"
+    "  --mute           play no sound on this computer (a --wav file is still written)\n"
+    "  --speaker-filter sound like the small speaker of a PC: no deep bass, soft treble\n"
+    "  --wav=FILE       also write the speaker's sound to FILE, from start to end\n"
+    "                   (WAV, 48 kHz mono 16-bit)\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -50,6 +55,16 @@ std::optional<double> ParseSpeed(std::string_view text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (error != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
   if (value < kMinSpeed || value > kMaxSpeed) return std::nullopt;
+  return value;
+}
+
+std::optional<int> ParseVolume(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end || value < 0 || value > kMaxVolumePercent) {
+    return std::nullopt;
+  }
   return value;
 }
 
@@ -81,6 +96,16 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       const auto speed = ParseSpeed(value);
       if (!speed) return Mistake("speed must be a number from 0.01 to 1000 in", argument);
       result.options.speed = *speed;
+    } else if (name == "--volume" && has_value) {
+      const auto volume = ParseVolume(value);
+      if (!volume) return Mistake("volume must be a whole number from 0 to 100 in", argument);
+      result.options.sound.volume_percent = *volume;
+    } else if (name == "--wav" && has_value && !value.empty()) {
+      result.options.wav_path = std::string(value);
+    } else if (argument == "--mute") {
+      result.options.mute = true;
+    } else if (argument == "--speaker-filter") {
+      result.options.sound.speaker_filter = true;
     } else if (argument == "--unpaced") {
       result.options.paced = false;
     } else if (argument == "--fullscreen") {
@@ -95,7 +120,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       version.run = false;
       version.standard_output = "fade " FADE_VERSION "\n";
       return version;
-    } else if (name == "--display" || name == "--speed") {
+    } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav") {
       return Mistake("option needs a value", argument);
     } else {
       return Mistake("unknown option", argument);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "sound/sound_settings.h"
 
 namespace fade {
 
@@ -20,6 +23,9 @@ struct Options {
   double speed = 1.0;  // divides the cost of all work; the tick and the refresh keep their rate
   bool paced = true;   // machine time follows real time
   bool fullscreen = false;
+  SoundSettings sound{};                // loudness and tone, for the sound card and the file alike
+  bool mute = false;                    // no sound card: the run plays silently, paced by real time
+  std::optional<std::string> wav_path;  // where the run's sound is also written
 };
 
 // Bounds of a sensible processor speed; outside them a run is either frozen or instant.

@@ -4,6 +4,7 @@
 #include "machine/blink.h"
 #include "machine/clock.h"
 #include "machine/display_modes.h"
+#include "sound/sample_clock.h"
 
 namespace fade {
 
@@ -16,25 +17,36 @@ std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles) {
 }
 
 Pacer::Pacer(FramePresenter& presenter, KeySource& keys, Keyboard& keyboard,
-             RealTimeClock* real_time, std::function<bool()> end_requested)
+             RealTimeClock* real_time, std::function<bool()> end_requested, AudioClock* audio)
     : presenter_(presenter),
       keys_(keys),
       keyboard_(keyboard),
       real_time_(real_time),
-      end_requested_(std::move(end_requested)) {}
+      end_requested_(std::move(end_requested)),
+      audio_(real_time ? audio : nullptr) {}
 
 bool Pacer::NeedsPresent(const DisplayAdapter& display, bool blink_visible) const {
-  if (frames_presented_ == 0 || display.generation() != shown_generation_) return true;
+  if (frames_presented_ == 0 && waiting_frames_.empty()) return true;
+  if (display.generation() != shown_generation_) return true;
   return blink_visible != shown_blink_visible_ && HasBlinkingCells(display);
+}
+
+void Pacer::Present(const DisplayAdapter& display, bool blink_visible) {
+  presenter_.Present(display, blink_visible);
+  ++frames_presented_;
 }
 
 void Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
   const bool blink_visible = BlinkVisible(now_cycles, RefreshHz(display.mode().number));
   if (NeedsPresent(display, blink_visible)) {
-    presenter_.Present(display, blink_visible);
+    if (audio_) {
+      // The machine is ahead of what is heard: the frame waits for its sound.
+      waiting_frames_.push_back(WaitingFrame{SamplesBefore(now_cycles), display, blink_visible});
+    } else {
+      Present(display, blink_visible);
+    }
     shown_generation_ = display.generation();
     shown_blink_visible_ = blink_visible;
-    ++frames_presented_;
   }
   keys_.Pump(keyboard_);
   if (ended_by_host_) return;  // termination is under way: let it finish at once
@@ -42,13 +54,69 @@ void Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
     ended_by_host_ = true;
     throw ProgramEnd{};
   }
-  if (real_time_ == nullptr) return;
+  if (audio_) {
+    FollowAudio();
+  } else if (real_time_) {
+    FollowRealTime(now_cycles);
+  }
+}
+
+void Pacer::FollowAudio() {
+  for (;;) {
+    const std::uint64_t calls = audio_->device_calls();
+    PresentFramesUpTo(audio_->audible_samples());
+    if (audio_->written_samples() - audio_->played_samples() <= kQueuedSoundSamples) return;
+    if (!audio_->WaitForDeviceCall(calls, kAudioStallTimeout)) break;
+  }
+  // The device has stopped: real time takes over from here, and the picture catches up.
+  audio_stalled_ = true;
+  audio_ = nullptr;
+  if (!waiting_frames_.empty()) {
+    const WaitingFrame& last = waiting_frames_.back();
+    Present(last.display, last.blink_visible);
+    waiting_frames_.clear();
+  }
+}
+
+void Pacer::FollowRealTime(std::uint64_t now_cycles) {
   const std::chrono::nanoseconds machine_time = MachineTimeToReal(now_cycles);
   if (!started_) {
     started_ = true;
     origin_ = real_time_->Now() - machine_time;
   }
   real_time_->SleepUntil(origin_ + machine_time);
+}
+
+void Pacer::PresentFramesUpTo(std::uint64_t samples) {
+  const WaitingFrame* due = nullptr;
+  std::size_t count = 0;
+  for (const WaitingFrame& frame : waiting_frames_) {
+    if (frame.at_samples > samples) break;
+    due = &frame;
+    ++count;
+  }
+  if (!due) return;
+  Present(due->display, due->blink_visible);
+  waiting_frames_.erase(waiting_frames_.begin(),
+                        waiting_frames_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void Pacer::Finish() {
+  if (audio_) {
+    audio_->EndOfSound();
+    const std::uint64_t end = audio_->written_samples();
+    while (!waiting_frames_.empty()) {
+      const std::uint64_t calls = audio_->device_calls();
+      PresentFramesUpTo(audio_->audible_samples());
+      if (audio_->audible_samples() >= end) break;
+      if (!audio_->WaitForDeviceCall(calls, kAudioStallTimeout)) break;
+    }
+  }
+  if (!waiting_frames_.empty()) {
+    const WaitingFrame& last = waiting_frames_.back();
+    Present(last.display, last.blink_visible);
+    waiting_frames_.clear();
+  }
 }
 
 }  // namespace fade

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 #include "host/front_end.h"
 #include "host/real_time.h"
+#include "host/sound/audio_clock.h"
+#include "machine/display_adapter.h"
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
 
@@ -14,34 +17,62 @@ namespace fade {
 // Machine time as real time since the start of the machine, rounded down.
 std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles);
 
+// How long a sound device may go without coming for samples before it counts as stopped.
+inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
+
 // Ties the machine to this computer at every display refresh: shows the frame when it changed,
-// handles the host's events, then waits until real time reaches the refresh's machine time.
-// Deadlines are absolute (the first refresh's real time plus machine time), so a late wake-up
-// is made up at the next refresh and nothing drifts over a run.
+// handles the host's events, then waits.
+//
+// With a sound device, the device is the clock: the machine runs ahead of what it has played
+// only by the sound queue, and sleeps on the device in between; each frame is shown when the
+// device plays the sound of its moment. Should the device stop, or without one, real time is
+// the clock: deadlines are absolute (the first refresh's real time plus machine time), so a
+// late wake-up is made up at the next refresh and nothing drifts over a run.
 //
 // A closed window or a termination signal ends the program from here: ProgramEnd is thrown
 // once, and termination then runs without waiting.
 class Pacer final : public FrameSink {
  public:
-  // `real_time` null: unpaced, the machine runs as fast as it is computed.
+  // `real_time` null: unpaced, the machine runs as fast as it is computed (and `audio` is not
+  // used). `audio` null: real time is the clock.
   Pacer(
       FramePresenter& presenter, KeySource& keys, Keyboard& keyboard, RealTimeClock* real_time,
-      std::function<bool()> end_requested = [] { return false; });
+      std::function<bool()> end_requested = [] { return false; }, AudioClock* audio = nullptr);
 
   void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
+
+  // After the run's last sound has been written: lets the device play it out while showing the
+  // frames still waiting for their moment, then shows the last of them.
+  void Finish();
 
   // Whether the host ended the program before it ended by itself.
   bool ended_by_host() const { return ended_by_host_; }
   std::uint64_t frames_presented() const { return frames_presented_; }
+  // Whether a sound device was the clock and then stopped coming for samples.
+  bool audio_stalled() const { return audio_stalled_; }
 
  private:
+  struct WaitingFrame {
+    std::uint64_t at_samples;
+    DisplayAdapter display;
+    bool blink_visible;
+  };
+
   bool NeedsPresent(const DisplayAdapter& display, bool blink_visible) const;
+  void Present(const DisplayAdapter& display, bool blink_visible);
+  // Shows the newest waiting frame whose moment has been reached, dropping older ones.
+  void PresentFramesUpTo(std::uint64_t samples);
+  void FollowAudio();
+  void FollowRealTime(std::uint64_t now_cycles);
 
   FramePresenter& presenter_;
   KeySource& keys_;
   Keyboard& keyboard_;
   RealTimeClock* real_time_;
   std::function<bool()> end_requested_;
+  AudioClock* audio_;
+  bool audio_stalled_ = false;
+  std::deque<WaitingFrame> waiting_frames_;
   bool started_ = false;
   std::chrono::nanoseconds origin_{};  // real time at machine time 0
   std::uint64_t shown_generation_ = 0;

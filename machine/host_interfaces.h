@@ -39,4 +39,11 @@ class NullFrameSink final : public FrameSink {
   void OnRefresh(const DisplayAdapter&, std::uint64_t) override {}
 };
 
+// Receives what the speaker plays: 48 kHz mono samples, in order from machine time 0.
+class SoundSink {
+ public:
+  virtual ~SoundSink() = default;
+  virtual void OnSamples(std::span<const std::int16_t> samples) = 0;
+};
+
 }  // namespace fade

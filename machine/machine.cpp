@@ -17,6 +17,16 @@ Machine::Machine(const MachineConfig& config, HostServices& host, CostModel cost
   ScheduleRefresh();
 }
 
+void Machine::SetSoundSink(SoundSink* sink, const SoundSettings& settings) {
+  sound_sink_ = sink;
+  sound_.reset();
+  if (sink) sound_.emplace(settings);
+}
+
+void Machine::FinishSound() {
+  if (sound_) sound_->Finish(timer.speaker_timeline(), clock.now_cycles(), *sound_sink_);
+}
+
 void Machine::ScheduleRefresh() {
   const unsigned hz = RefreshHz(display.mode().number);
   if (hz != refresh_hz_) {
@@ -29,6 +39,9 @@ void Machine::ScheduleRefresh() {
   clock.Schedule(at, EventPriority::kDisplayRefresh, [this] {
     // The next refresh is booked first: a sink may end the program from here.
     ScheduleRefresh();
+    // The sound up to this moment goes out before the picture, so a host that waits on the
+    // sound device finds it queued.
+    if (sound_) sound_->RenderUntil(timer.speaker_timeline(), clock.now_cycles(), *sound_sink_);
     frame_sink_->OnRefresh(display, clock.now_cycles());
   });
 }
