@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: fade [OPTION]...\n"
-    "Plays the intro. Options choose only how this computer shows it.\n"
+    "Plays the intro. Options choose only how this computer shows and sounds it.\n"
     "\n"
     "  --display=MODE   where to show it: auto (the default), window, terminal or none;\n"
     "                   auto takes the window when a graphical display opens, else the\n"
@@ -21,7 +21,8 @@ constexpr std::string_view kUsage =
     "  --speed=FACTOR   a faster or slower processor: all work takes 1/FACTOR of its time,\n"
     "                   while the timer tick and the music keep their real rate\n"
     "                   (0.01 to 1000, default 1)\n"
-    "  --unpaced        do not follow real time: run as fast as this computer can\n"
+    "  --unpaced        do not follow real time: run as fast as this computer can,\n"
+    "                   without sound (a --wav file still gets all of it)\n"
     "  --fullscreen     start the window in full screen (Alt+Enter toggles it)\n"
     "  --volume=PERCENT loudness of the speaker, 0 to 100 (default 40)\n"
     "  --mute           play no sound on this computer (a --wav file is still written)\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,34 @@ TEST(CommandLineTest, OptionsThatRun) {
   }
 }
 
+TEST(CommandLineTest, SoundOptions) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    int volume;
+    bool speaker_filter;
+    bool mute;
+    std::optional<std::string> wav;
+  };
+  const std::vector<Case> cases = {
+      {{}, kDefaultVolumePercent, false, false, std::nullopt},
+      {{"--volume=0"}, 0, false, false, std::nullopt},
+      {{"--volume=100", "--speaker-filter"}, 100, true, false, std::nullopt},
+      {{"--mute", "--volume=7"}, 7, false, true, std::nullopt},
+      {{"--wav=out.wav", "--unpaced"}, kDefaultVolumePercent, false, false, "out.wav"},
+      // The file name is taken as it is, '=' and all.
+      {{"--wav=a=b.wav", "--wav=./x y.wav"}, kDefaultVolumePercent, false, false, "./x y.wav"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = Parse(c.arguments);
+    SCOPED_TRACE(Joined(c.arguments));
+    ASSERT_TRUE(result.run);
+    EXPECT_EQ(result.options.sound.volume_percent, c.volume);
+    EXPECT_EQ(result.options.sound.speaker_filter, c.speaker_filter);
+    EXPECT_EQ(result.options.mute, c.mute);
+    EXPECT_EQ(result.options.wav_path, c.wav);
+  }
+}
+
 TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
   struct Case {
     std::vector<std::string_view> arguments;
@@ -74,6 +103,15 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--speed=inf"}, "'--speed=inf'"},
       {{"--speed=nan"}, "'--speed=nan'"},
       {{"--unpaced=yes"}, "'--unpaced=yes'"},
+      {{"--volume=101"}, "'--volume=101'"},
+      {{"--volume=-1"}, "'--volume=-1'"},
+      {{"--volume=4.5"}, "'--volume=4.5'"},
+      {{"--volume="}, "'--volume='"},
+      {{"--volume"}, "'--volume'"},
+      {{"--wav="}, "'--wav='"},
+      {{"--wav"}, "'--wav'"},
+      {{"--mute=1"}, "'--mute=1'"},
+      {{"--speaker-filter=on"}, "'--speaker-filter=on'"},
       // A later mistake stops the run as well; control bytes are shown as glyphs.
       {{"--unpaced", "--\x1b[2J"}, "'--\xE2\x86\x90[2J'"},
   };
@@ -94,8 +132,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_FALSE(help.run);
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.standard_error, "");
-  for (const char* option :
-       {"--display=", "--speed=", "--unpaced", "--fullscreen", "--help", "--version"}) {
+  for (const char* option : {"--display=", "--speed=", "--unpaced", "--fullscreen", "--volume=",
+                             "--mute", "--speaker-filter", "--wav=", "--help", "--version"}) {
     EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
   }
   const CommandLine version = Parse({"--version"});

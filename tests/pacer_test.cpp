@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "harness.h"
 #include "host/options.h"
 #include "machine/simulated_host.h"
+#include "sound/band_limited_step.h"
+#include "sound/sample_clock.h"
 
 namespace fade {
 namespace {
@@ -70,6 +74,62 @@ class ScriptedKeySource final : public KeySource {
  private:
   const MachineClock& clock_;
   bool closed_ = false;
+};
+
+// A sound device that plays only when waited on: each wait is one call of the device, which
+// takes a buffer's worth of samples (padding with silence when short).
+class FakeAudio final : public AudioClock, public SoundSink {
+ public:
+  static constexpr std::uint64_t kBufferSamples = 512;
+
+  void OnSamples(std::span<const std::int16_t> samples) override { written += samples.size(); }
+  std::uint64_t written_samples() const override { return written; }
+  std::uint64_t played_samples() const override { return played; }
+  std::uint64_t audible_samples() const override { return played - held; }
+  std::uint64_t device_calls() const override { return calls; }
+  bool WaitForDeviceCall(std::uint64_t seen, std::chrono::milliseconds) override {
+    EXPECT_EQ(seen, calls);
+    if (calls >= stop_after_calls) return false;
+    ++calls;
+    const std::uint64_t take = std::min(kBufferSamples, written - played);
+    if (take < kBufferSamples && !ended) ++underruns;
+    played += take;
+    held = take;
+    return true;
+  }
+  void EndOfSound() override { ended = true; }
+
+  std::uint64_t written = 0;
+  std::uint64_t played = 0;
+  std::uint64_t held = 0;  // of the samples played, those in the buffer being heard
+  std::uint64_t calls = 0;
+  std::uint64_t underruns = 0;
+  std::uint64_t stop_after_calls = UINT64_MAX;
+  bool ended = false;
+};
+
+// Changes the screen at every refresh, and notes each refresh's moment and picture.
+class ChangingScreen final : public FrameSink {
+ public:
+  ChangingScreen(Machine& machine, FrameSink& next, const FakeAudio& audio)
+      : machine_(machine), next_(next), audio_(audio) {}
+  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+    machine_.display.WriteTextCell(0, 0, static_cast<std::uint8_t>(refreshes.size()), 0x07);
+    refreshes.push_back({SamplesBefore(now_cycles), display.generation()});
+    ahead_samples = std::max(ahead_samples, SamplesBefore(now_cycles) - audio_.played_samples());
+    next_.OnRefresh(display, now_cycles);
+  }
+  struct Refresh {
+    std::uint64_t at_samples;
+    std::uint64_t generation;
+  };
+  std::vector<Refresh> refreshes;
+  std::uint64_t ahead_samples = 0;
+
+ private:
+  Machine& machine_;
+  FrameSink& next_;
+  const FakeAudio& audio_;
 };
 
 // The machine time of the k-th refresh in 70 Hz text mode from the start.
@@ -247,6 +307,79 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
     EXPECT_FALSE(keys.key_at.has_value());
     EXPECT_GT(pc.machine.clock.now_cycles(), c.key_at);
   }
+}
+
+TEST(PacerTest, TheSoundDeviceIsTheClockAndThePictureFollowsWhatIsHeard) {
+  SimulatedPc pc;
+  FakeAudio audio;
+  pc.machine.SetSoundSink(&audio);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> shown;  // generation, heard at the time
+  struct Presenter final : FramePresenter {
+    std::function<void(const DisplayAdapter&)> on_present;
+    void Present(const DisplayAdapter& display, bool) override { on_present(display); }
+  } presenter;
+  presenter.on_present = [&](const DisplayAdapter& display) {
+    shown.emplace_back(display.generation(), audio.audible_samples());
+  };
+  NullKeySource keys;
+  FakeRealTime real_time;
+  Pacer pacer(
+      presenter, keys, pc.machine.keyboard, &real_time, [] { return false; }, &audio);
+  ChangingScreen screen(pc.machine, pacer, audio);
+  pc.machine.SetFrameSink(&screen);
+
+  pc.machine.clock.AdvanceTo(3 * kSecond);
+  pc.machine.FinishSound();
+  pacer.Finish();
+
+  // Real time was never consulted: the device kept the pace, never running dry, and the
+  // machine stayed ahead of it by no more than the queue and one refresh.
+  EXPECT_TRUE(real_time.deadlines.empty());
+  EXPECT_FALSE(pacer.audio_stalled());
+  EXPECT_EQ(audio.underruns, 0u);
+  EXPECT_TRUE(audio.ended);
+  EXPECT_EQ(audio.written, SamplesBefore(3 * kSecond));
+  const std::uint64_t refresh_samples = kSampleRateHz / 70 + 1;
+  // (The machine's own moment is a step's reach ahead of the samples it has made.)
+  EXPECT_LE(screen.ahead_samples, kQueuedSoundSamples + refresh_samples + kStepLeadSamples + 1);
+  EXPECT_GE(audio.played, audio.written - kQueuedSoundSamples - refresh_samples);
+
+  // Each picture was shown once its sound was heard, and no later than one device call after.
+  ASSERT_GT(shown.size(), 150u);
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    const auto [generation, heard] = shown[i];
+    const auto refresh = std::find_if(screen.refreshes.begin(), screen.refreshes.end(),
+                                      [&](const auto& r) { return r.generation == generation; });
+    ASSERT_NE(refresh, screen.refreshes.end()) << "shown " << i;
+    EXPECT_LE(refresh->at_samples, heard) << "shown " << i;
+    EXPECT_LT(heard - refresh->at_samples, FakeAudio::kBufferSamples + refresh_samples)
+        << "shown " << i;
+  }
+  // At the end the last picture is shown.
+  EXPECT_EQ(shown.back().first, screen.refreshes.back().generation);
+}
+
+TEST(PacerTest, ADeviceThatStopsHandsThePaceToRealTime) {
+  SimulatedPc pc;
+  FakeAudio audio;
+  audio.stop_after_calls = 20;
+  pc.machine.SetSoundSink(&audio);
+  RecordingPresenter presenter;
+  NullKeySource keys;
+  FakeRealTime real_time;
+  Pacer pacer(
+      presenter, keys, pc.machine.keyboard, &real_time, [] { return false; }, &audio);
+  ChangingScreen screen(pc.machine, pacer, audio);
+  pc.machine.SetFrameSink(&screen);
+
+  pc.machine.clock.AdvanceTo(2 * kSecond);
+
+  EXPECT_TRUE(pacer.audio_stalled());
+  EXPECT_EQ(audio.calls, 20u);
+  // From the stop on, every refresh waits for real time, and each new picture shows at once.
+  const std::size_t after_stop = real_time.deadlines.size();
+  EXPECT_GT(after_stop, 100u);
+  EXPECT_EQ(presenter.generations.back(), screen.refreshes.back().generation);
 }
 
 }  // namespace

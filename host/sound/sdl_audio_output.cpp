@@ -87,9 +87,9 @@ void SdlAudioOutput::EndOfSound() {
 }
 
 std::uint64_t SdlAudioOutput::audible_samples() const {
-  const std::uint64_t played = played_samples();
-  const auto held = static_cast<std::uint64_t>(buffer_samples_);
-  return played > held ? played - held : 0;
+  // Read in this order, `held` is never more than what had been played.
+  const std::uint64_t held = held_.load(std::memory_order_acquire);
+  return played_samples() - held;
 }
 
 void SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
@@ -100,6 +100,7 @@ void SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
 
 void SdlAudioOutput::Fill(std::span<std::int16_t> out) {
   const std::size_t got = ring_.Read(out);
+  held_.store(got, std::memory_order_release);
   if (got < out.size()) {
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::int16_t{0});
     if (!ended_.load(std::memory_order_acquire)) underruns_.fetch_add(1, std::memory_order_relaxed);

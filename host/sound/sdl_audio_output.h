@@ -64,6 +64,8 @@ class SdlAudioOutput final : public SoundSink, public AudioClock {
   std::atomic<bool> ended_{false};
   std::atomic<std::uint64_t> underruns_{0};
   std::atomic<std::uint64_t> calls_{0};
+  // The samples of the ring in the buffer the device took last: not heard yet.
+  std::atomic<std::uint64_t> held_{0};
   std::mutex mutex_;
   std::condition_variable called_;
 };

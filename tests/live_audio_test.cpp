@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "demo/fade_module.h"
+#include "demo/scenes.h"
+#include "harness.h"
+#include "host/front_end.h"
+#include "host/pacer.h"
+#include "host/real_time.h"
+#include "host/sound/sdl_audio_output.h"
+#include "sound/sample_clock.h"
+
+namespace fade {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Notes at every refresh how far the machine has run ahead of what the device has played.
+class AheadWatch final : public FrameSink {
+ public:
+  AheadWatch(FrameSink& next, const AudioClock& audio) : next_(next), audio_(audio) {}
+  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+    // Measured before the pacer waits: the machine is furthest ahead then.
+    largest_ahead_samples =
+        std::max(largest_ahead_samples, SamplesBefore(now_cycles) - audio_.played_samples());
+    next_.OnRefresh(display, now_cycles);
+  }
+  std::uint64_t largest_ahead_samples = 0;
+
+ private:
+  FrameSink& next_;
+  const AudioClock& audio_;
+};
+
+// The fanfare through SDL's dummy sound device, which takes samples at the real rate: a real
+// callback thread on the other side of the ring, in real time.
+TEST(LiveAudioTest, TheFanfareThroughADevicePlaysWithoutRunningDry) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  std::unique_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(error);
+  ::unsetenv("SDL_AUDIODRIVER");
+  if (!audio) GTEST_SKIP() << "SDL's dummy sound driver does not open: " << error;
+
+  testing::Harness h;
+  Machine& machine = h.pc.machine;
+  machine.SetSoundSink(audio.get());
+  NullPresenter presenter;
+  NullKeySource keys;
+  SteadyRealTime real_time;
+  Pacer pacer(
+      presenter, keys, machine.keyboard, &real_time, [] { return false; }, audio.get());
+  AheadWatch watch(pacer, *audio);
+  machine.SetFrameSink(&watch);
+
+  const auto started = std::chrono::steady_clock::now();
+  h.Run([&] {
+    FadeModule module;
+    Fanfare(h.con, module);
+    machine.clock.Advance(Duration::Cycles(kTimerClockHz * 3 / 4));  // its last notes
+  });
+  machine.FinishSound();
+  pacer.Finish();
+  audio->Drain(500ms);
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+
+  EXPECT_FALSE(pacer.audio_stalled());
+  EXPECT_EQ(audio->underruns(), 0u);
+  EXPECT_EQ(audio->dropped_samples(), 0u);
+  EXPECT_EQ(audio->played_samples(), audio->written_samples());
+  EXPECT_LE(watch.largest_ahead_samples, audio->ring_samples());
+  // The device set the pace: the run took about its machine time (the dummy device's clock
+  // runs a few per cent fast).
+  const auto machine_time = MachineTimeToReal(machine.clock.now_cycles());
+  EXPECT_GE(elapsed, machine_time * 9 / 10);
+  std::printf("machine ran up to %llu samples ahead of the device; device buffer %d samples\n",
+              static_cast<unsigned long long>(watch.largest_ahead_samples),
+              audio->device_buffer_samples());
+}
+
+}  // namespace
+}  // namespace fade
