@@ -25,11 +25,16 @@ class AheadWatch final : public FrameSink {
   AheadWatch(FrameSink& next, const AudioClock& audio) : next_(next), audio_(audio) {}
   void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
     // Measured before the pacer waits: the machine is furthest ahead then.
-    largest_ahead_samples =
-        std::max(largest_ahead_samples, SamplesBefore(now_cycles) - audio_.played_samples());
+    const std::uint64_t now = SamplesBefore(now_cycles);
+    largest_ahead_samples = std::max(largest_ahead_samples, now - audio_.played_samples());
+    latest_heard = std::max(latest_heard, now - audio_.audible_samples());
     next_.OnRefresh(display, now_cycles);
+    // And after: the machine's moment is heard this much later at the least.
+    soonest_heard = std::min(soonest_heard, now - audio_.audible_samples());
   }
   std::uint64_t largest_ahead_samples = 0;
+  std::uint64_t soonest_heard = UINT64_MAX;  // samples from a machine moment to its sound
+  std::uint64_t latest_heard = 0;
 
  private:
   FrameSink& next_;
@@ -76,9 +81,13 @@ TEST(LiveAudioTest, TheFanfareThroughADevicePlaysWithoutRunningDry) {
   // runs a few per cent fast).
   const auto machine_time = MachineTimeToReal(machine.clock.now_cycles());
   EXPECT_GE(elapsed, machine_time * 9 / 10);
-  std::printf("machine ran up to %llu samples ahead of the device; device buffer %d samples\n",
-              static_cast<unsigned long long>(watch.largest_ahead_samples),
-              audio->device_buffer_samples());
+  std::printf(
+      "machine ahead of the device by at most %llu samples; heard %.1f to %.1f ms after the "
+      "machine's moment (device buffer %d samples)\n",
+      static_cast<unsigned long long>(watch.largest_ahead_samples),
+      static_cast<double>(watch.soonest_heard) * 1000.0 / kSampleRateHz,
+      static_cast<double>(watch.latest_heard) * 1000.0 / kSampleRateHz,
+      audio->device_buffer_samples());
 }
 
 }  // namespace
