@@ -65,7 +65,7 @@ void Pacer::FollowAudio() {
   for (;;) {
     const std::uint64_t calls = audio_->device_calls();
     PresentFramesUpTo(audio_->audible_samples());
-    if (audio_->written_samples() - audio_->played_samples() <= kQueuedSoundSamples) return;
+    if (audio_->written_samples() - audio_->played_samples() <= audio_->queue_samples()) return;
     if (!audio_->WaitForDeviceCall(calls, kAudioStallTimeout)) break;
   }
   // The device has stopped: real time takes over from here, and the picture catches up.

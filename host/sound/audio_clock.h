@@ -7,7 +7,8 @@
 
 namespace fade {
 
-// How much sound is kept queued ahead of the device while it is the clock: about 30 ms.
+// How much sound is kept queued ahead of the device while it is the clock: about 30 ms, or
+// two of the device's buffers if it takes more at a time.
 inline constexpr std::uint64_t kQueuedSoundSamples = kSampleRateHz * 30 / 1000;
 
 // A sound device that plays the machine's samples as they are made. While it plays, the
@@ -15,6 +16,8 @@ inline constexpr std::uint64_t kQueuedSoundSamples = kSampleRateHz * 30 / 1000;
 class AudioClock {
  public:
   virtual ~AudioClock() = default;
+  // How much the machine keeps queued ahead of what the device has taken.
+  virtual std::uint64_t queue_samples() const { return kQueuedSoundSamples; }
   // Samples handed to the device so far.
   virtual std::uint64_t written_samples() const = 0;
   // Samples the device has taken to play (the silence it pads with not counted).

@@ -58,7 +58,13 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(std::string& error) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return nullptr;
     }
+    // The device does not call before it is started, so the ring can still be made.
     output->buffer_samples_ = obtained.samples;
+    const auto buffer = static_cast<std::uint64_t>(obtained.samples);
+    output->queue_samples_ = std::max(kQueuedSoundSamples, 2 * buffer);
+    // Room for the queue, the samples of a refresh (at 60 Hz, the slowest) and a buffer more.
+    output->ring_ =
+        std::make_unique<SampleRing>(output->queue_samples_ + kSampleRateHz / 60 + 2 * buffer);
   }
   return output;
 }
@@ -70,10 +76,10 @@ SdlAudioOutput::~SdlAudioOutput() {
 }
 
 void SdlAudioOutput::OnSamples(std::span<const std::int16_t> samples) {
-  const std::size_t written = ring_.Write(samples);
+  const std::size_t written = ring_->Write(samples);
   dropped_ += samples.size() - written;
   // The device starts once a queue's worth is waiting, so it does not begin by running short.
-  if (!started_ && ring_.written() >= kQueuedSoundSamples) Start();
+  if (!started_ && ring_->written() >= queue_samples_) Start();
 }
 
 void SdlAudioOutput::Start() {
@@ -99,7 +105,7 @@ void SdlAudioOutput::Callback(void* self, Uint8* stream, int length) {
 }
 
 void SdlAudioOutput::Fill(std::span<std::int16_t> out) {
-  const std::size_t got = ring_.Read(out);
+  const std::size_t got = ring_->Read(out);
   held_.store(got, std::memory_order_release);
   if (got < out.size()) {
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::int16_t{0});

@@ -19,8 +19,6 @@ namespace fade {
 // counts an underrun.
 class SdlAudioOutput final : public SoundSink, public AudioClock {
  public:
-  // About 85 ms: room for the queue, a refresh's worth of samples and the device's buffer.
-  static constexpr std::size_t kRingSamples = 4096;
   // The buffer asked of the device, about 11 ms.
   static constexpr int kDeviceBufferSamples = 512;
 
@@ -33,8 +31,9 @@ class SdlAudioOutput final : public SoundSink, public AudioClock {
 
   void OnSamples(std::span<const std::int16_t> samples) override;
 
-  std::uint64_t written_samples() const override { return ring_.written(); }
-  std::uint64_t played_samples() const override { return ring_.read(); }
+  std::uint64_t queue_samples() const override { return queue_samples_; }
+  std::uint64_t written_samples() const override { return ring_->written(); }
+  std::uint64_t played_samples() const override { return ring_->read(); }
   std::uint64_t audible_samples() const override;
   std::uint64_t device_calls() const override { return calls_.load(std::memory_order_acquire); }
   bool WaitForDeviceCall(std::uint64_t seen, std::chrono::milliseconds timeout) override;
@@ -48,7 +47,7 @@ class SdlAudioOutput final : public SoundSink, public AudioClock {
   // Samples that found the ring full (only when the device has stopped taking any).
   std::uint64_t dropped_samples() const { return dropped_; }
   int device_buffer_samples() const { return buffer_samples_; }
-  std::size_t ring_samples() const { return ring_.capacity(); }
+  std::size_t ring_samples() const { return ring_->capacity(); }
 
  private:
   SdlAudioOutput() = default;
@@ -58,8 +57,9 @@ class SdlAudioOutput final : public SoundSink, public AudioClock {
 
   SDL_AudioDeviceID device_ = 0;
   int buffer_samples_ = kDeviceBufferSamples;
-  SampleRing ring_{kRingSamples};
-  bool started_ = false;  // the machine's thread alone starts the device
+  std::uint64_t queue_samples_ = kQueuedSoundSamples;
+  std::unique_ptr<SampleRing> ring_;  // sized once the device's buffer is known
+  bool started_ = false;              // the machine's thread alone starts the device
   std::uint64_t dropped_ = 0;
   std::atomic<bool> ended_{false};
   std::atomic<std::uint64_t> underruns_{0};

@@ -4,7 +4,8 @@
 #     fanfare's, at its times, for its ticks, at its pitches; leaving out --display changes
 #     nothing in it;
 #  2. a file that cannot be written: one line on standard error, code 2, nothing played;
-#  3. paced: with no sound device one notice and the intro plays on silently; with a device
+#  3. ended by SIGTERM at the key prompt: the file is complete, its sizes set;
+#  4. paced: with no sound device one notice and the intro plays on silently; with a device
 #     (SDL's dummy) none; either way the file is the unpaced run's, sample for sample.
 set -u
 fade="$1"
@@ -65,7 +66,22 @@ grep -q '^fade: cannot write .*: No such file or directory$' "$work/err" ||
   fail "unwritable file: $(cat "$work/err")"
 grep -q $'\x1b' "$work/err" && fail "unwritable file: a raw escape byte reached standard error"
 
-# --- 3. Paced, with and without a sound device. --------------------------------------------
+# --- 3. Ended by a signal. -----------------------------------------------------------------
+fifo="$work/input"
+mkfifo "$fifo"
+"$fade" --display=none --unpaced --wav="$work/signal.wav" <"$fifo" >/dev/null 2>&1 &
+pid=$!
+exec 3>"$fifo"  # keeps the input open and empty: the prompt waits on it
+sleep 1
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+exec 3>&-
+[ "$code" -eq 0 ] || fail "SIGTERM: exit code $code, expected 0"
+"$probe" "$work/signal.wav" 5000 >"$work/tones" || fail "SIGTERM: not a proper WAV file"
+[ "$(grep -c '^tone ' "$work/tones")" -eq 8 ] || fail "SIGTERM: the fanfare is not in the file"
+
+# --- 4. Paced, with and without a sound device. --------------------------------------------
 # A fast processor keeps this short; the music keeps its real time. Standard input ends at
 # the key prompt, which ends the run.
 "$fade" --display=none --speed=1000 --unpaced --wav="$work/unpaced.wav" </dev/null ||
