@@ -3,16 +3,9 @@
 #include <string_view>
 
 #include "console/call_site.h"
+#include "console/error_numbers.h"
 
 namespace fade {
-
-// Run-time error numbers the console raises.
-inline constexpr int kIllegalFunctionCall = 5;
-inline constexpr int kOverflow = 6;
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kDivisionByZero = 11;
-inline constexpr int kTypeMismatch = 13;
-inline constexpr int kOutOfStringSpace = 14;
 
 // The report's message for an error number; "Unprintable error" for a number without one.
 std::string_view RunTimeErrorMessage(int number);

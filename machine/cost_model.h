@@ -19,6 +19,8 @@ enum class Work : std::uint8_t {
   kClearScreenText,     // blanking the 80 x 25 text buffer
   kModeSwitch,          // the display's own mode set, palette load included
   kPollKey,             // one look at the keyboard or at standard input
+  kMusicCommand,        // reading one command of a music text and queueing what it plays
+  kMusicPoll,           // one look at whether the queued music is nearly done
   kCount,
 };
 
@@ -35,6 +37,8 @@ inline constexpr std::array<std::uint64_t, static_cast<std::size_t>(Work::kCount
         500'000,     // kClearScreenText
         30'000'000,  // kModeSwitch
         20'000,      // kPollKey
+        30'000,      // kMusicCommand
+        20'000,      // kMusicPoll
 };
 
 // The reference costs scaled for a faster (speed > 1) or slower (speed < 1) processor.

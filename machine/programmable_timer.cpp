@@ -25,6 +25,11 @@ void ProgrammableTimer::OnTick() {
   vectors_.Raise(vectors::kTimer);
 }
 
+void ProgrammableTimer::ProgramToneChannel() {
+  tone_divisor_ = 0;
+  RecordSpeaker();
+}
+
 void ProgrammableTimer::SetToneDivisor(std::uint16_t divisor) {
   // Every reload is kept, also one that repeats the divisor: the timeline shows each write.
   tone_divisor_ = divisor == 0 ? 65'536u : divisor;

@@ -36,7 +36,9 @@ class ProgrammableTimer {
   bool tick_masked() const { return tick_masked_; }
   std::uint64_t ticks_delivered() const { return ticks_delivered_; }
 
-  // Channel 2 in square-wave mode: the tone's divisor (0 stands for 65,536).
+  // Programs channel 2 for a square wave; it holds its output until a count is written.
+  void ProgramToneChannel();
+  // Channel 2's count: the tone's divisor (0 stands for 65,536).
   void SetToneDivisor(std::uint16_t divisor);
   // The speaker control port: channel 2's gate and the speaker enable, set together.
   void SetSpeakerEnabled(bool enabled);

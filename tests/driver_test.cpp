@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 using testing::Harness;
 using testing::RowText;
 using testing::ScreenIsBlank;
+using testing::StableScreens;
 
 constexpr KeyWord kSpaceKey{' ', 0x39};
 
@@ -75,6 +77,56 @@ TEST(DriverTest, WholeRunEndsWithTheMottoKeptAndNothingPrinted) {
   // Nothing of the intro is left sounding or installed.
   EXPECT_FALSE(pc.machine.timer.speaker_enabled());
   EXPECT_EQ(pc.machine.timer.tick_period_cycles(), kStandardTickPeriodCycles);
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+TEST(DriverTest, WholeRunShowsTheScenesInOrder) {
+  SimulatedPc pc;
+  pc.QueueKeyAt(20 * kTimerClockHz, kSpaceKey);
+  StableScreens screens(pc.machine);
+  RunIntro(pc.machine);
+
+  // What each pause of the intro shows, with repeats of the same picture's text collapsed.
+  std::vector<std::string> seen;
+  for (const auto& shot : screens.NonBlank()) {
+    std::string label;
+    for (int row = 1; row <= (shot.display_mode == 0x13 ? 25 : 30); ++row) {
+      if (shot.display_mode == 0x03 && row > 25) break;
+      if (shot.display_mode == 0x13 && row == 12) continue;  // the separator
+      const std::string text = Trim(shot.Row(row));
+      if (text.empty()) continue;
+      if (!label.empty()) label += "|";
+      // Dialogue lines carry their row: the same words come back on another row.
+      if (shot.display_mode == 0x13) label += std::to_string(row) + ":";
+      label += text;
+    }
+    if (label.empty() || (!seen.empty() && seen.back() == label)) continue;
+    seen.push_back(label);
+  }
+  // The title's 92 frames read as 20 texts (blanks at the ends do not show): it grows,
+  // crosses, and the second text shrinks.
+  ASSERT_GE(seen.size(), 20u + 44u);
+  EXPECT_EQ(seen[0], "V");
+  EXPECT_EQ(seen[8], "Vortexa #6");
+  EXPECT_EQ(seen[9], "innabar Demo");
+  EXPECT_EQ(seen[19], "o");
+  EXPECT_EQ(seen[20], "c");
+  // The credit is typed, the prompt drawn under it; then the 44 lines; then the motto.
+  const auto prompt =
+      std::find(seen.begin(), seen.end(), "coded by Rex Dorn Glimmerax|[-Slam a key-]");
+  ASSERT_NE(prompt, seen.end());
+  const std::vector<std::string> dialogue(prompt + 1, prompt + 45);
+  EXPECT_EQ(dialogue.front(), "1:REX DORN GLIMMERAX (the pimp):");
+  EXPECT_EQ(dialogue[9], "13:DON'T YOU DARE TALK TO LAWNMoWERMAN");
+  EXPECT_EQ(dialogue[42], "13:no you!");
+  EXPECT_EQ(dialogue.back(), "10:no you!");
+  EXPECT_EQ(*(prompt + 45), "n");
+  EXPECT_EQ(seen.back(), "nuttin but de 3l33t in us");
 }
 
 TEST(DriverTest, PausesCountExactlyAndCostTheirSteps) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "machine/simulated_host.h"
@@ -55,5 +56,82 @@ inline bool ScreenIsBlank(const DisplayAdapter& display) {
   }
   return true;
 }
+
+// Collects every picture that stays unchanged for a whole sampling period: the screens the
+// intro pauses on. A pause of the intro is far longer than the period and its drawing steps far
+// shorter, so each pause yields exactly one shot.
+class StableScreens {
+ public:
+  struct Shot {
+    std::uint64_t at_cycles = 0;
+    std::uint8_t display_mode = 0;
+    std::uint8_t columns = 0;
+    std::vector<Cell> cells;
+    ColourRegisters colours{};
+    std::uint8_t foreground = 0;  // the console's current colour, when a screen is watched
+
+    const Cell& At(int row, int column) const {
+      return cells.at(static_cast<std::size_t>((row - 1) * columns + (column - 1)));
+    }
+    std::string Row(int row) const {
+      std::string text;
+      for (int column = 1; column <= columns; ++column)
+        text += static_cast<char>(At(row, column).character);
+      return text;
+    }
+    bool Blank() const {
+      for (const Cell& cell : cells) {
+        if (cell.character != ' ') return false;
+      }
+      return true;
+    }
+  };
+
+  explicit StableScreens(Machine& machine, const Screen* screen = nullptr,
+                         std::uint64_t period_cycles = 1000)
+      : machine_(machine), screen_(screen), period_(period_cycles) {
+    Schedule();
+  }
+  ~StableScreens() { machine_.clock.Cancel(event_); }
+  StableScreens(const StableScreens&) = delete;
+  StableScreens& operator=(const StableScreens&) = delete;
+
+  const std::vector<Shot>& shots() const { return shots_; }
+  // The shots that show anything at all.
+  std::vector<Shot> NonBlank() const {
+    std::vector<Shot> result;
+    for (const Shot& shot : shots_) {
+      if (!shot.Blank()) result.push_back(shot);
+    }
+    return result;
+  }
+
+ private:
+  void Schedule() {
+    event_ = machine_.clock.Schedule(machine_.clock.now_cycles() + period_,
+                                     EventPriority::kDisplayRefresh, [this] { Sample(); });
+  }
+  void Sample() {
+    const DisplayAdapter& display = machine_.display;
+    const std::uint64_t generation = display.generation();
+    if (generation == previous_ && generation != captured_) {
+      captured_ = generation;
+      shots_.push_back(Shot{machine_.clock.now_cycles(), display.mode().number, display.columns(),
+                            std::vector<Cell>(display.cells().begin(), display.cells().end()),
+                            display.colour_registers(),
+                            screen_ ? screen_->state().foreground : std::uint8_t{0}});
+    }
+    previous_ = generation;
+    Schedule();
+  }
+
+  Machine& machine_;
+  const Screen* screen_;
+  std::uint64_t period_;
+  MachineClock::EventId event_ = 0;
+  std::uint64_t previous_ = UINT64_MAX;
+  std::uint64_t captured_ = UINT64_MAX;
+  std::vector<Shot> shots_;
+};
 
 }  // namespace fade::testing
