@@ -1,6 +1,8 @@
 #include "host/window/sdl_window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "host/window/sdl_keys.h"
 
@@ -35,10 +37,22 @@ int InitialScale() {
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) {
+  // SDL falls back to drivers that show nothing; those count only when asked for by name.
+  const char* requested_driver = std::getenv("SDL_VIDEODRIVER");
+  if (!requested_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    error = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
   // Termination signals are the host's own business; SDL must not turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (!requested_driver && (driver == "offscreen" || driver == "dummy")) {
+    error = "no graphical display can be opened";
+    SDL_Quit();
     return nullptr;
   }
   const int scale = InitialScale();
@@ -48,7 +62,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
                                         kBaseWidth * scale, kBaseHeight * scale, flags);
   if (!window) {
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     return nullptr;
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -81,7 +95,7 @@ SdlWindow::~SdlWindow() {
   DropTextures();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
 }
 
 void SdlWindow::DropTextures() {

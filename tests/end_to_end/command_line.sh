@@ -22,4 +22,15 @@ for bad in --bogus --speed=0 --speed=abc --display=tv --unpaced=1; do
   [ -s "$out" ] && fail "$bad: unexpected standard output"
   [ "$(wc -l <"$err")" -eq 1 ] || fail "$bad: expected one line on standard error"
 done
+# Without any graphical display: a window cannot open (one line, code 1), and auto runs
+# without one.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+"${no_display[@]}" timeout 20 "$fade" --display=window </dev/null >"$out" 2>"$err"
+code=$?
+[ "$code" -eq 1 ] || fail "window without a display: exit code $code, expected 1"
+[ "$(wc -l <"$err")" -eq 1 ] || fail "window without a display: expected one line on standard error"
+"${no_display[@]}" timeout 20 "$fade" --unpaced </dev/null >"$out" 2>"$err"
+code=$?
+[ "$code" -eq 0 ] || fail "auto without a display: exit code $code, expected 0"
+{ [ -s "$out" ] || [ -s "$err" ]; } && fail "auto without a display: unexpected output"
 echo ok
