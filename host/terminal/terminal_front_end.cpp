@@ -35,17 +35,18 @@ TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalSession> session, Col
                                    RealTimeClock& clock)
     : session_(std::move(session)), depth_(depth), clock_(clock) {}
 
-void TerminalFrontEnd::RedrawAfterSignals() {
+std::string TerminalFrontEnd::RedrawAfterSignals() {
   const bool resized = session_->TakeResized();
   const bool resumed = session_->TakeResumed();
-  if (!view_ || !(resized || resumed)) return;
-  session_->Write(view_->Redraw(session_->Size()));
+  if (!view_ || !(resized || resumed)) return {};
+  return view_->Redraw(session_->Size());
 }
 
 void TerminalFrontEnd::Present(const DisplayAdapter& display, bool blink_visible) {
   if (!view_) return;
-  RedrawAfterSignals();
-  session_->Write(view_->Show(CaptureFrame(display, blink_visible)));
+  std::string out = RedrawAfterSignals();
+  out += view_->Show(CaptureFrame(display, blink_visible));
+  session_->Write(out);
 }
 
 void TerminalFrontEnd::ReadKeys() {
@@ -72,7 +73,7 @@ void TerminalFrontEnd::ReadKeys() {
 }
 
 void TerminalFrontEnd::Pump(Keyboard& keyboard) {
-  RedrawAfterSignals();
+  session_->Write(RedrawAfterSignals());
   if (!session_->raw_input()) return;  // keys come from redirected standard input instead
   ReadKeys();
   for (const KeyWord key : keys_) keyboard.Push(key);  // a full buffer drops keys, as on the PC

@@ -34,7 +34,8 @@ class TerminalFrontEnd final : public FramePresenter, public KeySource {
  private:
   TerminalFrontEnd(std::unique_ptr<TerminalSession> session, ColourDepth depth,
                    RealTimeClock& clock);
-  void RedrawAfterSignals();
+  // What a resize or a resumption since the last look needs drawn.
+  std::string RedrawAfterSignals();
   void ReadKeys();
 
   std::unique_ptr<TerminalSession> session_;

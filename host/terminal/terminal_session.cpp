@@ -27,6 +27,7 @@ struct SharedState {
   volatile std::sig_atomic_t active = 0;
   volatile std::sig_atomic_t resized = 0;
   volatile std::sig_atomic_t resumed = 0;
+  volatile std::sig_atomic_t stopping = 0;  // within the SIGTSTP handler
   int input_fd = -1;
   int output_fd = -1;
   bool raw_input = false;
@@ -68,7 +69,9 @@ extern "C" void OnFatalSignal(int signal) {
 
 extern "C" void OnStopSignal(int) {
   const int saved_errno = errno;
-  if (state.active) GiveBackTerminal();
+  if (!state.active) return;
+  state.stopping = 1;
+  GiveBackTerminal();
   struct sigaction stop {};
   struct sigaction ours {};
   stop.sa_handler = SIG_DFL;
@@ -78,14 +81,21 @@ extern "C" void OnStopSignal(int) {
   sigemptyset(&unblock);
   sigaddset(&unblock, SIGTSTP);
   ::sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
-  ::raise(SIGTSTP);  // stops here until SIGCONT, whose handler takes the terminal again
+  // Stops here until SIGCONT. In an orphaned process group the stop is discarded and this
+  // returns at once: either way the terminal is taken again now.
+  ::raise(SIGTSTP);
   ::sigaction(SIGTSTP, &ours, nullptr);
+  state.stopping = 0;
+  TakeTerminal();
+  state.resumed = 1;
   errno = saved_errno;
 }
 
+// SIGCONT without a SIGTSTP of ours (after SIGSTOP, or a stray one): the terminal may have
+// been changed meanwhile, so it is taken again.
 extern "C" void OnContinueSignal(int) {
   const int saved_errno = errno;
-  if (state.active) {
+  if (state.active && !state.stopping) {
     TakeTerminal();
     state.resumed = 1;
   }
