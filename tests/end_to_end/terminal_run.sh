@@ -7,7 +7,9 @@
 #  2. 256 colours: the prompt's colours; SIGTERM ends the program with exit code 0 and leaves
 #     the terminal cooked, on its normal screen, with the cursor shown;
 #  3. a full run (faster): the closing motto stays on the normal screen, the next output
-#     right below it.
+#     right below it;
+#  4. no picture (--display=none) with the terminal as input: its keys are read raw while the
+#     program runs, and it is cooked again afterwards.
 set -u
 fade="$1"
 command -v tmux >/dev/null || { echo "tmux is missing (tools/setup.sh installs it)"; exit 1; }
@@ -30,6 +32,7 @@ fail() {
 cat >"$work/tmux.conf" <<'EOF'
 set -g status off
 set -g default-size 100x32
+set -g default-shell /bin/sh
 EOF
 
 # start NAME COMMAND: a detached 100 x 32 pane running COMMAND under sh.
@@ -117,4 +120,18 @@ motto_row=$(tm capture-pane -p -t full | grep -n 'nuttin but de 3l33t in us' | c
 [ "$(row "$motto_row" | cut -c25-49)" = "nuttin but de 3l33t in us" ] || fail "the motto is not at column 25"
 [ "$(row $((motto_row + 1)))" = 'next$' ] || fail "the next output is not right below the motto"
 row_with_colours "$motto_row" | grep -qF "${E}[38;2;85;85;85mnuttin" || fail "the motto is not dark grey"
+tm kill-session -t full
+
+# --- 4. No picture, keys from the terminal. ------------------------------------------------
+start none "'$fade' --display=none --speed=20 >'$work/none_out'; echo \$? >'$work/none_code'; stty -a >'$work/none_stty'; sleep 60"
+tty=$(pane '#{pane_tty}')
+raw() { stty -a -F "$tty" | grep -Eq '(^| )-icanon( |$)' && stty -a -F "$tty" | grep -Eq '(^| )-isig( |$)'; }
+wait_for 30 "raw keys" raw
+tm send-keys -t none x
+wait_for 120 "the end of the run without a picture" test -s "$work/none_stty"
+[ "$(cat "$work/none_code")" = 0 ] || fail "exit code $(cat "$work/none_code") without a picture"
+[ -s "$work/none_out" ] && fail "unexpected standard output without a picture"
+for mode in icanon echo isig; do
+  grep -Eq "(^| )$mode( |$)" "$work/none_stty" || fail "$mode is off after a run without a picture"
+done
 echo ok
