@@ -59,9 +59,12 @@ pane_has() { tm capture-pane -p -t "$session" | grep -qF "$@"; }
 dashes_shown() { pane_has -- '--------------------'; }
 # The program: the pane's process itself when the shell ran it with exec, else its child.
 fade_pid() {
-  local shell_pid
+  local shell_pid child
   shell_pid=$(pane '#{pane_pid}')
-  if [ "$(ps -o comm= -p "$shell_pid")" = fade ]; then echo "$shell_pid"; else pgrep -P "$shell_pid" -x fade; fi
+  [ "$(cat "/proc/$shell_pid/comm")" = fade ] && { echo "$shell_pid"; return; }
+  for child in $(cat "/proc/$shell_pid/task/$shell_pid/children"); do
+    [ "$(cat "/proc/$child/comm")" = fade ] && echo "$child"
+  done
 }
 
 E=$'\e'
