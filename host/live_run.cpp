@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "host/pacer.h"
 #include "host/posix_host_services.h"
 #include "host/real_time.h"
+#include "host/terminal/terminal_colours.h"
+#include "host/terminal/terminal_front_end.h"
 #include "host/terminal_text.h"
 #include "host/termination_signals.h"
 #include "host/window/sdl_window.h"
@@ -39,16 +42,32 @@ int RunLive(const Options& options) {
     std::fprintf(stderr, "fade: cannot open a window: %s\n", TerminalSafe(window_error).c_str());
     return 1;
   }
+
+  SteadyRealTime real_time;
+  std::unique_ptr<TerminalFrontEnd> terminal;
   if (display == HostDisplay::kTerminal) {
-    if (options.display == DisplayChoice::kTerminal) {
-      std::fputs("fade: the terminal display is not available yet; running without one\n", stderr);
+    std::string error;
+    const char* colorterm = std::getenv("COLORTERM");
+    terminal = TerminalFrontEnd::Open(
+        TerminalSession::Use::kFullScreen,
+        ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt),
+        real_time, error);
+    if (!terminal) {
+      std::fprintf(stderr, "fade: cannot show the intro in the terminal: %s\n",
+                   TerminalSafe(error).c_str());
+      return 1;
     }
-    display = HostDisplay::kNone;
+  } else if (display == HostDisplay::kNone && stdin_is_terminal) {
+    // Headless with a terminal for input: its keys, raw, through the same decoding. Should
+    // that fail, the run goes on without them.
+    std::string error;
+    terminal = TerminalFrontEnd::Open(TerminalSession::Use::kKeysOnly, ColourDepth::kPalette256,
+                                      real_time, error);
   }
 
   PosixHostServices host;
   MachineConfig config = HostMachineConfig();
-  const bool shows_screen = display == HostDisplay::kWindow;
+  const bool shows_screen = display == HostDisplay::kWindow || display == HostDisplay::kTerminal;
   // Console output goes on the emulated screen when one is shown and the output is the
   // terminal, as on the PC; otherwise to the real standard output.
   config.console_on_screen = shows_screen && stdout_is_terminal;
@@ -58,9 +77,12 @@ int RunLive(const Options& options) {
 
   NullPresenter no_picture;
   NullKeySource no_keys;
-  FramePresenter& presenter = window ? static_cast<FramePresenter&>(*window) : no_picture;
-  KeySource& keys = window ? static_cast<KeySource&>(*window) : no_keys;
-  SteadyRealTime real_time;
+  FramePresenter& presenter = window     ? static_cast<FramePresenter&>(*window)
+                              : terminal ? static_cast<FramePresenter&>(*terminal)
+                                         : no_picture;
+  KeySource& keys = window     ? static_cast<KeySource&>(*window)
+                    : terminal ? static_cast<KeySource&>(*terminal)
+                               : no_keys;
   Pacer pacer(presenter, keys, machine.keyboard, options.paced ? &real_time : nullptr,
               TerminationRequested);
   machine.SetFrameSink(&pacer);
@@ -71,7 +93,12 @@ int RunLive(const Options& options) {
   } catch (const ProgramEnd&) {
     // Ended by the host before start-up had set up termination: nothing to undo yet.
   }
-  if (window && !pacer.ended_by_host() && !TerminationRequested()) {
+  const bool ended_by_itself = !pacer.ended_by_host() && !TerminationRequested();
+  if (terminal) {
+    // The screen the program leaves behind stays on the terminal, below it the shell.
+    terminal->Finish(ended_by_itself ? &machine.display : nullptr);
+  }
+  if (window && ended_by_itself) {
     // The screen the program leaves behind stays, as it would on the PC, until a key.
     const DisplayAdapter& screen = machine.display;
     window->Present(screen,
