@@ -70,9 +70,11 @@ Step Done(std::size_t length, std::optional<KeyWord> key = std::nullopt) {
 }
 
 // The xterm modifier parameter: 1 + (1 shift, 2 alt, 4 ctrl, 8 meta).
-Modifiers ModifiersOf(int parameter, bool alt_prefix) {
+KeyModifiers ModifiersOf(int parameter, bool alt_prefix) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
-  return Modifiers{(bits & 1) != 0, (bits & 4) != 0, alt_prefix || (bits & 2) || (bits & 8)};
+  return KeyModifiers{.shift = (bits & 1) != 0,
+                      .ctrl = (bits & 4) != 0,
+                      .alt = alt_prefix || (bits & 2) || (bits & 8)};
 }
 
 std::optional<NamedKey> FinalLetterKey(char final) {
@@ -114,7 +116,7 @@ std::optional<KeyWord> CsiKey(std::string_view parameter_text, char final, bool 
   const auto parameters = ReadParameters(parameter_text);
   if (!parameters) return std::nullopt;
   const int first = parameters->values[0];
-  const Modifiers modifiers = ModifiersOf(parameters->values[1], alt_prefix);
+  const KeyModifiers modifiers = ModifiersOf(parameters->values[1], alt_prefix);
   if (final == '~') {
     const auto key = TildeKey(first);
     if (!key) return std::nullopt;
@@ -122,7 +124,7 @@ std::optional<KeyWord> CsiKey(std::string_view parameter_text, char final, bool 
   }
   if (first > 1) return std::nullopt;
   if (final == kBackTabFinal) {
-    Modifiers shifted = modifiers;
+    KeyModifiers shifted = modifiers;
     shifted.shift = true;
     return WordOf(NamedKey::kTab, shifted);
   }

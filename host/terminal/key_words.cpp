@@ -1,88 +1,56 @@
 #include "host/terminal/key_words.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace fade {
 namespace {
 
-// A key word written as the keyboard services return it: scan code high, character low.
-constexpr KeyWord Word(std::uint16_t word) {
-  return KeyWord{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+struct NamedKeyRow {
+  NamedKey key;
+  std::uint16_t set1;
+};
+
+// The PC key behind each named key, in NamedKey order. The cursor keys a terminal has are
+// the enhanced keyboard's grey keys (E0-prefixed), not the keypad's.
+constexpr std::array<NamedKeyRow, 26> kNamedKeys = {{
+    {NamedKey::kUp, 0xE048},       {NamedKey::kDown, 0xE050},   {NamedKey::kRight, 0xE04D},
+    {NamedKey::kLeft, 0xE04B},     {NamedKey::kHome, 0xE047},   {NamedKey::kEnd, 0xE04F},
+    {NamedKey::kInsert, 0xE052},   {NamedKey::kDelete, 0xE053}, {NamedKey::kPageUp, 0xE049},
+    {NamedKey::kPageDown, 0xE051}, {NamedKey::kF1, 0x3B},       {NamedKey::kF2, 0x3C},
+    {NamedKey::kF3, 0x3D},         {NamedKey::kF4, 0x3E},       {NamedKey::kF5, 0x3F},
+    {NamedKey::kF6, 0x40},         {NamedKey::kF7, 0x41},       {NamedKey::kF8, 0x42},
+    {NamedKey::kF9, 0x43},         {NamedKey::kF10, 0x44},      {NamedKey::kF11, 0x57},
+    {NamedKey::kF12, 0x58},        {NamedKey::kTab, 0x0F},      {NamedKey::kEnter, 0x1C},
+    {NamedKey::kBackspace, 0x0E},  {NamedKey::kEscape, 0x01},
+}};
+
+// WordOf indexes the rows by NamedKey.
+constexpr bool NamedKeysInOrder() {
+  for (std::size_t i = 0; i < kNamedKeys.size(); ++i) {
+    if (kNamedKeys[i].key != static_cast<NamedKey>(i)) return false;
+  }
+  return true;
 }
+static_assert(NamedKeysInOrder());
 
-struct NamedKeyWords {
-  std::uint16_t normal;
-  std::uint16_t shift;
-  std::uint16_t ctrl;
-  std::uint16_t alt;
-};
-
-// The words the keyboard services store for these keys, in NamedKey order. The cursor keys a
-// terminal has are the enhanced keyboard's grey keys, which store E0h as their character.
-constexpr std::array<NamedKeyWords, 26> kNamedKeyWords = {{
-    {0x48E0, 0x48E0, 0x8DE0, 0x9800},  // Up
-    {0x50E0, 0x50E0, 0x91E0, 0xA000},  // Down
-    {0x4DE0, 0x4DE0, 0x74E0, 0x9D00},  // Right
-    {0x4BE0, 0x4BE0, 0x73E0, 0x9B00},  // Left
-    {0x47E0, 0x47E0, 0x77E0, 0x9700},  // Home
-    {0x4FE0, 0x4FE0, 0x75E0, 0x9F00},  // End
-    {0x52E0, 0x52E0, 0x92E0, 0xA200},  // Insert
-    {0x53E0, 0x53E0, 0x93E0, 0xA300},  // Delete
-    {0x49E0, 0x49E0, 0x84E0, 0x9900},  // Page Up
-    {0x51E0, 0x51E0, 0x76E0, 0xA100},  // Page Down
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
-    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
-    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
-    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
-    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
-    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
-    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
-    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
-    {0x0F09, 0x0F00, 0x9400, 0xA500},  // Tab
-    {0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},  // Enter
-    {0x0E08, 0x0E08, 0x0E7F, 0x0E00},  // Backspace
-    {0x011B, 0x011B, 0x011B, 0x0100},  // Esc
-}};
-
-// The US keyboard's character keys: runs of consecutive set-1 scan codes with the characters
-// they type unshifted and shifted.
-struct KeyRun {
-  std::uint8_t first_scan;
-  std::string_view normal;
-  std::string_view shifted;
-};
-constexpr std::array<KeyRun, 5> kCharacterKeys = {{
-    {0x02, "1234567890-=", "!@#$%^&*()_+"},
-    {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
-    {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
-    {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
-    {0x39, " ", " "},
-}};
-
-constexpr std::array<std::uint8_t, 128> BuildScanOfCharacter() {
-  std::array<std::uint8_t, 128> scan{};
-  for (const KeyRun& run : kCharacterKeys) {
-    for (std::size_t i = 0; i < run.normal.size(); ++i) {
-      scan[static_cast<std::uint8_t>(run.normal[i])] =
-          static_cast<std::uint8_t>(run.first_scan + i);
-      scan[static_cast<std::uint8_t>(run.shifted[i])] =
-          static_cast<std::uint8_t>(run.first_scan + i);
+// Every named key stores a word with each modifier, so WordOf always has one to give.
+constexpr bool NamedKeysHaveEveryWord() {
+  for (const NamedKeyRow& row : kNamedKeys) {
+    for (const KeyModifiers modifiers : {KeyModifiers{}, KeyModifiers{.shift = true},
+                                         KeyModifiers{.ctrl = true}, KeyModifiers{.alt = true}}) {
+      if (!PcKeyWord(row.set1, modifiers)) return false;
     }
   }
-  return scan;
+  return true;
 }
-constexpr std::array<std::uint8_t, 128> kScanOfCharacter = BuildScanOfCharacter();
+static_assert(NamedKeysHaveEveryWord());
 
-// Top-row keys with Alt store codes of their own (Alt-1 is 78h ... Alt-= is 83h).
-constexpr std::uint8_t kFirstTopRowScan = 0x02;
-constexpr std::uint8_t kLastTopRowScan = 0x0D;
-constexpr std::uint8_t kAltTopRowOffset = 0x76;
+// Every printable character is on some key of the US keyboard.
+static_assert(std::ranges::all_of(kSet1OfPrintable.begin() + 0x20, kSet1OfPrintable.begin() + 0x7F,
+                                  [](std::uint16_t set1) { return set1 != 0; }));
 
-// Control codes that no letter makes: which key types them with Ctrl.
+// Control codes that no letter makes: which key types them with Ctrl. A terminal sends LF for
+// Ctrl-Enter and Ctrl-J alike; the letter is taken.
 constexpr std::uint8_t CtrlKeyCharacter(std::uint8_t code) {
   switch (code) {
     case 0x00:
@@ -117,37 +85,33 @@ std::optional<NamedKey> NamedKeyOfCode(std::uint8_t code) {
   }
 }
 
+// The key a terminal's character came from: the character as typed, or for a control code
+// the key typed with Ctrl; 0 for codes of no key.
+std::uint16_t Set1OfCharacter(std::uint8_t character) {
+  return Set1OfPrintable(character < 0x20 ? CtrlKeyCharacter(character) : character);
+}
+
 }  // namespace
 
-KeyWord WordOf(NamedKey key, Modifiers modifiers) {
-  const NamedKeyWords& words = kNamedKeyWords[static_cast<std::size_t>(key)];
-  if (modifiers.alt) return Word(words.alt);
-  if (modifiers.ctrl) return Word(words.ctrl);
-  return Word(modifiers.shift ? words.shift : words.normal);
+KeyWord WordOf(NamedKey key, KeyModifiers modifiers) {
+  return *PcKeyWord(kNamedKeys[static_cast<std::size_t>(key)].set1, modifiers);
 }
 
 std::optional<KeyWord> WordOfCharacter(std::uint8_t character) {
   if (const auto named = NamedKeyOfCode(character)) return WordOf(*named, {});
   if (character >= 0x80) return std::nullopt;
-  if (character < 0x20) {
-    // Ctrl with a key: the control code, stored with the key's scan code (Ctrl-2 stores 0).
-    const std::uint8_t scan = kScanOfCharacter[CtrlKeyCharacter(character)];
-    return KeyWord{character == 0 ? std::uint8_t{0} : character, scan};
-  }
-  return KeyWord{character, kScanOfCharacter[character]};
+  const std::uint16_t set1 = Set1OfCharacter(character);
+  if (character < 0x20) return PcKeyWord(set1, {.ctrl = true});
+  // The Shift word when it is the one that types this character (Shift-a: 'A').
+  const auto shifted = PcKeyWord(set1, {.shift = true});
+  if (shifted && shifted->character == character) return shifted;
+  return PcKeyWord(set1, {});
 }
 
 std::optional<KeyWord> AltWordOfCharacter(std::uint8_t character) {
   if (const auto named = NamedKeyOfCode(character)) return WordOf(*named, {.alt = true});
   if (character >= 0x80) return std::nullopt;
-  const std::uint8_t key = character < 0x20 ? CtrlKeyCharacter(character) : character;
-  const std::uint8_t scan = kScanOfCharacter[key];
-  if (scan == 0) return std::nullopt;
-  if (key == ' ') return KeyWord{' ', scan};  // Alt leaves the space bar's word alone
-  if (scan >= kFirstTopRowScan && scan <= kLastTopRowScan) {
-    return KeyWord{0, static_cast<std::uint8_t>(scan + kAltTopRowOffset)};
-  }
-  return KeyWord{0, scan};
+  return PcKeyWord(Set1OfCharacter(character), {.alt = true});
 }
 
 }  // namespace fade

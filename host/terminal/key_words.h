@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/pc_keyboard.h"
 #include "machine/keyboard.h"
 
 namespace fade {
@@ -38,16 +39,10 @@ enum class NamedKey : std::uint8_t {
   kEscape,
 };
 
-// Shift, Ctrl and Alt as a terminal reports them with a key.
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
-
-// The word an enhanced keyboard's services store for a named key with modifiers held. Alt
-// takes precedence over Ctrl, Ctrl over Shift, as in the keyboard services.
-KeyWord WordOf(NamedKey key, Modifiers modifiers);
+// The word an enhanced keyboard's services store for a named key with Shift, Ctrl or Alt held
+// (a terminal reports no lock keys). Alt takes precedence over Ctrl, Ctrl over Shift, as in
+// the keyboard services.
+KeyWord WordOf(NamedKey key, KeyModifiers modifiers);
 
 // The word stored for an ASCII character typed on the US keyboard (a printable character or
 // a control code made with Ctrl); nothing for codes no key makes alone.
