@@ -157,18 +157,20 @@ struct KeyModifiers {
   bool num_lock = false;
 };
 
-// The key with this set-1 make code; nothing for a code of no key.
-constexpr const PcKey* FindPcKey(std::uint16_t set1) {
-  const auto* key = std::ranges::lower_bound(kPcKeys, set1, {}, &PcKey::set1);
-  return key != kPcKeys.end() && key->set1 == set1 ? key : nullptr;
+// The key with this set-1 make code; nothing for a code of no key. (A copy rather than a
+// pointer: GCC's sanitizer builds refuse to compare a table's address in constant expressions.)
+constexpr std::optional<PcKey> FindPcKey(std::uint16_t set1) {
+  const auto key = std::ranges::lower_bound(kPcKeys, set1, {}, &PcKey::set1);
+  if (key == kPcKeys.end() || key->set1 != set1) return std::nullopt;
+  return *key;
 }
 
 // The word the keyboard services store for a key with the modifiers held; nothing for a key
 // or combination that stores no word. Alt takes precedence over Ctrl, Ctrl over Shift, as in
 // the keyboard services.
 constexpr std::optional<KeyWord> PcKeyWord(std::uint16_t set1, KeyModifiers modifiers) {
-  const PcKey* key = FindPcKey(set1);
-  if (key == nullptr) return std::nullopt;
+  const std::optional<PcKey> key = FindPcKey(set1);
+  if (!key) return std::nullopt;
   std::uint16_t word = kNoKeyWord;
   if (modifiers.alt) {
     word = key->alt;

@@ -111,7 +111,7 @@ constexpr ScancodeRow kScancodeRows[] = {
 };
 
 static_assert(std::ranges::all_of(kScancodeRows, [](const ScancodeRow& row) {
-  return FindPcKey(row.set1) != nullptr;
+  return FindPcKey(row.set1).has_value();
 }));
 
 // The make codes laid out by scancode, so that a key is found by indexing.
