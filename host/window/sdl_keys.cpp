@@ -110,6 +110,7 @@ constexpr ScancodeRow kScancodeRows[] = {
     {SDL_SCANCODE_DELETE, 0xE053},
 };
 
+// A scancode row naming a code the key table lacks would turn that key into no key.
 static_assert(std::ranges::all_of(kScancodeRows, [](const ScancodeRow& row) {
   return FindPcKey(row.set1).has_value();
 }));
