@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/sound_tee.h"
 #include "host/sound/wav_file.h"
+#include "host/terminal/terminal_colours.h"
+#include "host/terminal/terminal_front_end.h"
 #include "host/terminal_text.h"
 #include "host/termination_signals.h"
 #include "host/window/sdl_window.h"
@@ -67,24 +70,9 @@ int RunLive(const Options& options) {
     std::fprintf(stderr, "fade: cannot open a window: %s\n", TerminalSafe(window_error).c_str());
     return 1;
   }
-  if (display == HostDisplay::kTerminal) {
-    if (options.display == DisplayChoice::kTerminal) {
-      std::fputs("fade: the terminal display is not available yet; running without one\n", stderr);
-    }
-    display = HostDisplay::kNone;
-  }
 
-  PosixHostServices host;
-  MachineConfig config = HostMachineConfig();
-  const bool shows_screen = display == HostDisplay::kWindow;
-  // Console output goes on the emulated screen when one is shown and the output is the
-  // terminal, as on the PC; otherwise to the real standard output.
-  config.console_on_screen = shows_screen && stdout_is_terminal;
-  // The window is the console: its keys are the keyboard, whatever standard input is.
-  if (window) config.standard_input = HandleDevice::kConsole;
-  Machine machine(config, host, CostModel(options.speed));
-
-  // The sound card plays only a paced run; destroyed before the window, which ends SDL.
+  // The sound card plays only a paced run. Opened before the terminal takes over the screen,
+  // so that its notice is readable; destroyed before the window, which ends SDL.
   std::unique_ptr<SdlAudioOutput> audio;
   if (options.paced && !options.mute) {
     std::string error;
@@ -94,14 +82,50 @@ int RunLive(const Options& options) {
                    TerminalSafe(error).c_str());
     }
   }
+
+  SteadyRealTime real_time;
+  std::unique_ptr<TerminalFrontEnd> terminal;
+  if (display == HostDisplay::kTerminal) {
+    std::string error;
+    const char* colorterm = std::getenv("COLORTERM");
+    terminal = TerminalFrontEnd::Open(
+        TerminalSession::Use::kFullScreen,
+        ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt),
+        real_time, error);
+    if (!terminal) {
+      std::fprintf(stderr, "fade: cannot show the intro in the terminal: %s\n",
+                   TerminalSafe(error).c_str());
+      return 1;
+    }
+  } else if (display == HostDisplay::kNone && stdin_is_terminal) {
+    // Headless with a terminal for input: its keys, raw, through the same decoding. Should
+    // that fail, the run goes on without them.
+    std::string error;
+    terminal = TerminalFrontEnd::Open(TerminalSession::Use::kKeysOnly, ColourDepth::kPalette256,
+                                      real_time, error);
+  }
+
+  PosixHostServices host;
+  MachineConfig config = HostMachineConfig();
+  const bool shows_screen = display == HostDisplay::kWindow || display == HostDisplay::kTerminal;
+  // Console output goes on the emulated screen when one is shown and the output is the
+  // terminal, as on the PC; otherwise to the real standard output.
+  config.console_on_screen = shows_screen && stdout_is_terminal;
+  // The window is the console: its keys are the keyboard, whatever standard input is.
+  if (window) config.standard_input = HandleDevice::kConsole;
+  Machine machine(config, host, CostModel(options.speed));
+
   SoundTee sound(wav.get(), audio.get());
   if (!sound.empty()) machine.SetSoundSink(&sound, options.sound);
 
   NullPresenter no_picture;
   NullKeySource no_keys;
-  FramePresenter& presenter = window ? static_cast<FramePresenter&>(*window) : no_picture;
-  KeySource& keys = window ? static_cast<KeySource&>(*window) : no_keys;
-  SteadyRealTime real_time;
+  FramePresenter& presenter = window     ? static_cast<FramePresenter&>(*window)
+                              : terminal ? static_cast<FramePresenter&>(*terminal)
+                                         : no_picture;
+  KeySource& keys = window     ? static_cast<KeySource&>(*window)
+                    : terminal ? static_cast<KeySource&>(*terminal)
+                               : no_keys;
   Pacer pacer(presenter, keys, machine.keyboard, options.paced ? &real_time : nullptr,
               TerminationRequested, audio.get());
   machine.SetFrameSink(&pacer);
@@ -115,11 +139,16 @@ int RunLive(const Options& options) {
   // The speaker is silent by now; the sound ends there, played out before the device closes.
   machine.FinishSound();
   pacer.Finish();
-  if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (audio) {
     audio->Drain(kDrainTimeout);
     audio.reset();
   }
+  const bool ended_by_itself = !pacer.ended_by_host() && !TerminationRequested();
+  if (terminal) {
+    // The screen the program leaves behind stays on the terminal, below it the shell.
+    terminal->Finish(ended_by_itself ? &machine.display : nullptr);
+  }
+  if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (wav) {
     std::string error;
     if (!wav->Close(error)) {
@@ -127,7 +156,7 @@ int RunLive(const Options& options) {
       return kWavFailedExitCode;
     }
   }
-  if (window && !pacer.ended_by_host() && !TerminationRequested()) {
+  if (window && ended_by_itself) {
     // The screen the program leaves behind stays, as it would on the PC, until a key.
     const DisplayAdapter& screen = machine.display;
     window->Present(screen,

@@ -17,7 +17,7 @@ constexpr std::string_view kUsage =
     "  --display=MODE   where to show it: auto (the default), window, terminal or none;\n"
     "                   auto takes the window when a graphical display opens, else the\n"
     "                   terminal when one is attached, else none (no picture; keys come\n"
-    "                   from redirected standard input)\n"
+    "                   from standard input: raw from a terminal, else one byte per poll)\n"
     "  --speed=FACTOR   a faster or slower processor: all work takes 1/FACTOR of its time,\n"
     "                   while the timer tick and the music keep their real rate\n"
     "                   (0.01 to 1000, default 1)\n"

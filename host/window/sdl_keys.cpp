@@ -1,180 +1,136 @@
 #include "host/window/sdl_keys.h"
 
+#include <algorithm>
 #include <array>
 
 namespace fade {
 namespace {
 
-// A key word written as the keyboard services return it: scan code high, character low.
-constexpr std::uint16_t kNoWord = 0xFFFF;
-
-enum class KeyKind : std::uint8_t {
-  kPlain,
-  kLetter,  // Caps Lock swaps the normal and the shifted word
-  kKeypad,  // Num Lock swaps them
-};
-
-struct KeyRow {
+struct ScancodeRow {
   SDL_Scancode scancode;
   std::uint16_t set1;
-  KeyKind kind;
-  std::uint16_t normal;
-  std::uint16_t shift;
-  std::uint16_t ctrl;
-  std::uint16_t alt;
 };
 
-struct KeyEntry {
-  std::uint16_t set1 = 0;
-  KeyKind kind = KeyKind::kPlain;
-  std::uint16_t normal = kNoWord;
-  std::uint16_t shift = kNoWord;
-  std::uint16_t ctrl = kNoWord;
-  std::uint16_t alt = kNoWord;
+// Which PC key each physical key is: SDL names keys by their place on a USB keyboard, which
+// the PC's set-1 make codes name in their own way.
+constexpr ScancodeRow kScancodeRows[] = {
+    {SDL_SCANCODE_ESCAPE, 0x01},
+    {SDL_SCANCODE_1, 0x02},
+    {SDL_SCANCODE_2, 0x03},
+    {SDL_SCANCODE_3, 0x04},
+    {SDL_SCANCODE_4, 0x05},
+    {SDL_SCANCODE_5, 0x06},
+    {SDL_SCANCODE_6, 0x07},
+    {SDL_SCANCODE_7, 0x08},
+    {SDL_SCANCODE_8, 0x09},
+    {SDL_SCANCODE_9, 0x0A},
+    {SDL_SCANCODE_0, 0x0B},
+    {SDL_SCANCODE_MINUS, 0x0C},
+    {SDL_SCANCODE_EQUALS, 0x0D},
+    {SDL_SCANCODE_BACKSPACE, 0x0E},
+    {SDL_SCANCODE_TAB, 0x0F},
+    {SDL_SCANCODE_Q, 0x10},
+    {SDL_SCANCODE_W, 0x11},
+    {SDL_SCANCODE_E, 0x12},
+    {SDL_SCANCODE_R, 0x13},
+    {SDL_SCANCODE_T, 0x14},
+    {SDL_SCANCODE_Y, 0x15},
+    {SDL_SCANCODE_U, 0x16},
+    {SDL_SCANCODE_I, 0x17},
+    {SDL_SCANCODE_O, 0x18},
+    {SDL_SCANCODE_P, 0x19},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
+    {SDL_SCANCODE_RETURN, 0x1C},
+    {SDL_SCANCODE_A, 0x1E},
+    {SDL_SCANCODE_S, 0x1F},
+    {SDL_SCANCODE_D, 0x20},
+    {SDL_SCANCODE_F, 0x21},
+    {SDL_SCANCODE_G, 0x22},
+    {SDL_SCANCODE_H, 0x23},
+    {SDL_SCANCODE_J, 0x24},
+    {SDL_SCANCODE_K, 0x25},
+    {SDL_SCANCODE_L, 0x26},
+    {SDL_SCANCODE_SEMICOLON, 0x27},
+    {SDL_SCANCODE_APOSTROPHE, 0x28},
+    {SDL_SCANCODE_GRAVE, 0x29},
+    {SDL_SCANCODE_BACKSLASH, 0x2B},
+    {SDL_SCANCODE_Z, 0x2C},
+    {SDL_SCANCODE_X, 0x2D},
+    {SDL_SCANCODE_C, 0x2E},
+    {SDL_SCANCODE_V, 0x2F},
+    {SDL_SCANCODE_B, 0x30},
+    {SDL_SCANCODE_N, 0x31},
+    {SDL_SCANCODE_M, 0x32},
+    {SDL_SCANCODE_COMMA, 0x33},
+    {SDL_SCANCODE_PERIOD, 0x34},
+    {SDL_SCANCODE_SLASH, 0x35},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x37},
+    {SDL_SCANCODE_SPACE, 0x39},
+    {SDL_SCANCODE_F1, 0x3B},
+    {SDL_SCANCODE_F2, 0x3C},
+    {SDL_SCANCODE_F3, 0x3D},
+    {SDL_SCANCODE_F4, 0x3E},
+    {SDL_SCANCODE_F5, 0x3F},
+    {SDL_SCANCODE_F6, 0x40},
+    {SDL_SCANCODE_F7, 0x41},
+    {SDL_SCANCODE_F8, 0x42},
+    {SDL_SCANCODE_F9, 0x43},
+    {SDL_SCANCODE_F10, 0x44},
+    {SDL_SCANCODE_SCROLLLOCK, 0x46},
+    {SDL_SCANCODE_KP_7, 0x47},
+    {SDL_SCANCODE_KP_8, 0x48},
+    {SDL_SCANCODE_KP_9, 0x49},
+    {SDL_SCANCODE_KP_MINUS, 0x4A},
+    {SDL_SCANCODE_KP_4, 0x4B},
+    {SDL_SCANCODE_KP_5, 0x4C},
+    {SDL_SCANCODE_KP_6, 0x4D},
+    {SDL_SCANCODE_KP_PLUS, 0x4E},
+    {SDL_SCANCODE_KP_1, 0x4F},
+    {SDL_SCANCODE_KP_2, 0x50},
+    {SDL_SCANCODE_KP_3, 0x51},
+    {SDL_SCANCODE_KP_0, 0x52},
+    {SDL_SCANCODE_KP_PERIOD, 0x53},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
+    {SDL_SCANCODE_F11, 0x57},
+    {SDL_SCANCODE_F12, 0x58},
+    {SDL_SCANCODE_KP_ENTER, 0xE01C},
+    {SDL_SCANCODE_KP_DIVIDE, 0xE035},
+    {SDL_SCANCODE_PRINTSCREEN, 0xE037},
+    {SDL_SCANCODE_PAUSE, 0xE046},
+    {SDL_SCANCODE_HOME, 0xE047},
+    {SDL_SCANCODE_UP, 0xE048},
+    {SDL_SCANCODE_PAGEUP, 0xE049},
+    {SDL_SCANCODE_LEFT, 0xE04B},
+    {SDL_SCANCODE_RIGHT, 0xE04D},
+    {SDL_SCANCODE_END, 0xE04F},
+    {SDL_SCANCODE_DOWN, 0xE050},
+    {SDL_SCANCODE_PAGEDOWN, 0xE051},
+    {SDL_SCANCODE_INSERT, 0xE052},
+    {SDL_SCANCODE_DELETE, 0xE053},
 };
 
-constexpr std::uint16_t N = kNoWord;
-constexpr KeyKind P = KeyKind::kPlain;
-constexpr KeyKind L = KeyKind::kLetter;
-constexpr KeyKind K = KeyKind::kKeypad;
+// A scancode row naming a code the key table lacks would turn that key into no key.
+static_assert(std::ranges::all_of(kScancodeRows, [](const ScancodeRow& row) {
+  return FindPcKey(row.set1).has_value();
+}));
 
-// The US keyboard as the PC keyboard services report it: set-1 make codes and the stored
-// words with no modifier, Shift, Ctrl and Alt. Grey keys of the enhanced keyboard store E0h
-// as their character; the keypad's Enter and slash store E0h as their scan code.
-constexpr KeyRow kKeyRows[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01, P, 0x011B, 0x011B, 0x011B, 0x0100},
-    {SDL_SCANCODE_1, 0x02, P, 0x0231, 0x0221, N, 0x7800},
-    {SDL_SCANCODE_2, 0x03, P, 0x0332, 0x0340, 0x0300, 0x7900},
-    {SDL_SCANCODE_3, 0x04, P, 0x0433, 0x0423, N, 0x7A00},
-    {SDL_SCANCODE_4, 0x05, P, 0x0534, 0x0524, N, 0x7B00},
-    {SDL_SCANCODE_5, 0x06, P, 0x0635, 0x0625, N, 0x7C00},
-    {SDL_SCANCODE_6, 0x07, P, 0x0736, 0x075E, 0x071E, 0x7D00},
-    {SDL_SCANCODE_7, 0x08, P, 0x0837, 0x0826, N, 0x7E00},
-    {SDL_SCANCODE_8, 0x09, P, 0x0938, 0x092A, N, 0x7F00},
-    {SDL_SCANCODE_9, 0x0A, P, 0x0A39, 0x0A28, N, 0x8000},
-    {SDL_SCANCODE_0, 0x0B, P, 0x0B30, 0x0B29, N, 0x8100},
-    {SDL_SCANCODE_MINUS, 0x0C, P, 0x0C2D, 0x0C5F, 0x0C1F, 0x8200},
-    {SDL_SCANCODE_EQUALS, 0x0D, P, 0x0D3D, 0x0D2B, N, 0x8300},
-    {SDL_SCANCODE_BACKSPACE, 0x0E, P, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {SDL_SCANCODE_TAB, 0x0F, P, 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {SDL_SCANCODE_Q, 0x10, L, 0x1071, 0x1051, 0x1011, 0x1000},
-    {SDL_SCANCODE_W, 0x11, L, 0x1177, 0x1157, 0x1117, 0x1100},
-    {SDL_SCANCODE_E, 0x12, L, 0x1265, 0x1245, 0x1205, 0x1200},
-    {SDL_SCANCODE_R, 0x13, L, 0x1372, 0x1352, 0x1312, 0x1300},
-    {SDL_SCANCODE_T, 0x14, L, 0x1474, 0x1454, 0x1414, 0x1400},
-    {SDL_SCANCODE_Y, 0x15, L, 0x1579, 0x1559, 0x1519, 0x1500},
-    {SDL_SCANCODE_U, 0x16, L, 0x1675, 0x1655, 0x1615, 0x1600},
-    {SDL_SCANCODE_I, 0x17, L, 0x1769, 0x1749, 0x1709, 0x1700},
-    {SDL_SCANCODE_O, 0x18, L, 0x186F, 0x184F, 0x180F, 0x1800},
-    {SDL_SCANCODE_P, 0x19, L, 0x1970, 0x1950, 0x1910, 0x1900},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A, P, 0x1A5B, 0x1A7B, 0x1A1B, 0x1A00},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, P, 0x1B5D, 0x1B7D, 0x1B1D, 0x1B00},
-    {SDL_SCANCODE_RETURN, 0x1C, P, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {SDL_SCANCODE_A, 0x1E, L, 0x1E61, 0x1E41, 0x1E01, 0x1E00},
-    {SDL_SCANCODE_S, 0x1F, L, 0x1F73, 0x1F53, 0x1F13, 0x1F00},
-    {SDL_SCANCODE_D, 0x20, L, 0x2064, 0x2044, 0x2004, 0x2000},
-    {SDL_SCANCODE_F, 0x21, L, 0x2166, 0x2146, 0x2106, 0x2100},
-    {SDL_SCANCODE_G, 0x22, L, 0x2267, 0x2247, 0x2207, 0x2200},
-    {SDL_SCANCODE_H, 0x23, L, 0x2368, 0x2348, 0x2308, 0x2300},
-    {SDL_SCANCODE_J, 0x24, L, 0x246A, 0x244A, 0x240A, 0x2400},
-    {SDL_SCANCODE_K, 0x25, L, 0x256B, 0x254B, 0x250B, 0x2500},
-    {SDL_SCANCODE_L, 0x26, L, 0x266C, 0x264C, 0x260C, 0x2600},
-    {SDL_SCANCODE_SEMICOLON, 0x27, P, 0x273B, 0x273A, N, 0x2700},
-    {SDL_SCANCODE_APOSTROPHE, 0x28, P, 0x2827, 0x2822, N, 0x2800},
-    {SDL_SCANCODE_GRAVE, 0x29, P, 0x2960, 0x297E, N, 0x2900},
-    {SDL_SCANCODE_BACKSLASH, 0x2B, P, 0x2B5C, 0x2B7C, 0x2B1C, 0x2B00},
-    {SDL_SCANCODE_Z, 0x2C, L, 0x2C7A, 0x2C5A, 0x2C1A, 0x2C00},
-    {SDL_SCANCODE_X, 0x2D, L, 0x2D78, 0x2D58, 0x2D18, 0x2D00},
-    {SDL_SCANCODE_C, 0x2E, L, 0x2E63, 0x2E43, 0x2E03, 0x2E00},
-    {SDL_SCANCODE_V, 0x2F, L, 0x2F76, 0x2F56, 0x2F16, 0x2F00},
-    {SDL_SCANCODE_B, 0x30, L, 0x3062, 0x3042, 0x3002, 0x3000},
-    {SDL_SCANCODE_N, 0x31, L, 0x316E, 0x314E, 0x310E, 0x3100},
-    {SDL_SCANCODE_M, 0x32, L, 0x326D, 0x324D, 0x320D, 0x3200},
-    {SDL_SCANCODE_COMMA, 0x33, P, 0x332C, 0x333C, N, 0x3300},
-    {SDL_SCANCODE_PERIOD, 0x34, P, 0x342E, 0x343E, N, 0x3400},
-    {SDL_SCANCODE_SLASH, 0x35, P, 0x352F, 0x353F, N, 0x3500},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37, P, 0x372A, 0x372A, 0x9600, 0x3700},
-    {SDL_SCANCODE_SPACE, 0x39, P, 0x3920, 0x3920, 0x3920, 0x3920},
-    {SDL_SCANCODE_F1, 0x3B, P, 0x3B00, 0x5400, 0x5E00, 0x6800},
-    {SDL_SCANCODE_F2, 0x3C, P, 0x3C00, 0x5500, 0x5F00, 0x6900},
-    {SDL_SCANCODE_F3, 0x3D, P, 0x3D00, 0x5600, 0x6000, 0x6A00},
-    {SDL_SCANCODE_F4, 0x3E, P, 0x3E00, 0x5700, 0x6100, 0x6B00},
-    {SDL_SCANCODE_F5, 0x3F, P, 0x3F00, 0x5800, 0x6200, 0x6C00},
-    {SDL_SCANCODE_F6, 0x40, P, 0x4000, 0x5900, 0x6300, 0x6D00},
-    {SDL_SCANCODE_F7, 0x41, P, 0x4100, 0x5A00, 0x6400, 0x6E00},
-    {SDL_SCANCODE_F8, 0x42, P, 0x4200, 0x5B00, 0x6500, 0x6F00},
-    {SDL_SCANCODE_F9, 0x43, P, 0x4300, 0x5C00, 0x6600, 0x7000},
-    {SDL_SCANCODE_F10, 0x44, P, 0x4400, 0x5D00, 0x6700, 0x7100},
-    // Ctrl with Scroll Lock is Break on keyboards without a Pause key.
-    {SDL_SCANCODE_SCROLLLOCK, 0x46, P, N, N, 0x0000, N},
-    // Alt with the keypad's digits composes a character code: no word of its own.
-    {SDL_SCANCODE_KP_7, 0x47, K, 0x4700, 0x4737, 0x7700, N},
-    {SDL_SCANCODE_KP_8, 0x48, K, 0x4800, 0x4838, 0x8D00, N},
-    {SDL_SCANCODE_KP_9, 0x49, K, 0x4900, 0x4939, 0x8400, N},
-    {SDL_SCANCODE_KP_MINUS, 0x4A, P, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
-    {SDL_SCANCODE_KP_4, 0x4B, K, 0x4B00, 0x4B34, 0x7300, N},
-    {SDL_SCANCODE_KP_5, 0x4C, K, 0x4C00, 0x4C35, 0x8F00, N},
-    {SDL_SCANCODE_KP_6, 0x4D, K, 0x4D00, 0x4D36, 0x7400, N},
-    {SDL_SCANCODE_KP_PLUS, 0x4E, P, 0x4E2B, 0x4E2B, 0x9000, 0x4E00},
-    {SDL_SCANCODE_KP_1, 0x4F, K, 0x4F00, 0x4F31, 0x7500, N},
-    {SDL_SCANCODE_KP_2, 0x50, K, 0x5000, 0x5032, 0x9100, N},
-    {SDL_SCANCODE_KP_3, 0x51, K, 0x5100, 0x5133, 0x7600, N},
-    {SDL_SCANCODE_KP_0, 0x52, K, 0x5200, 0x5230, 0x9200, N},
-    {SDL_SCANCODE_KP_PERIOD, 0x53, K, 0x5300, 0x532E, 0x9300, N},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0x56, P, 0x565C, 0x567C, N, N},
-    {SDL_SCANCODE_F11, 0x57, P, 0x8500, 0x8700, 0x8900, 0x8B00},
-    {SDL_SCANCODE_F12, 0x58, P, 0x8600, 0x8800, 0x8A00, 0x8C00},
-    {SDL_SCANCODE_KP_ENTER, 0xE01C, P, 0xE00D, 0xE00D, 0xE00A, 0xA600},
-    {SDL_SCANCODE_KP_DIVIDE, 0xE035, P, 0xE02F, 0xE02F, 0x9500, 0xA400},
-    {SDL_SCANCODE_PRINTSCREEN, 0xE037, P, N, N, 0x7200, N},
-    // Ctrl with Pause is Break: the services store the Ctrl-Break word.
-    {SDL_SCANCODE_PAUSE, 0xE046, P, N, N, 0x0000, N},
-    {SDL_SCANCODE_HOME, 0xE047, P, 0x47E0, 0x47E0, 0x77E0, 0x9700},
-    {SDL_SCANCODE_UP, 0xE048, P, 0x48E0, 0x48E0, 0x8DE0, 0x9800},
-    {SDL_SCANCODE_PAGEUP, 0xE049, P, 0x49E0, 0x49E0, 0x84E0, 0x9900},
-    {SDL_SCANCODE_LEFT, 0xE04B, P, 0x4BE0, 0x4BE0, 0x73E0, 0x9B00},
-    {SDL_SCANCODE_RIGHT, 0xE04D, P, 0x4DE0, 0x4DE0, 0x74E0, 0x9D00},
-    {SDL_SCANCODE_END, 0xE04F, P, 0x4FE0, 0x4FE0, 0x75E0, 0x9F00},
-    {SDL_SCANCODE_DOWN, 0xE050, P, 0x50E0, 0x50E0, 0x91E0, 0xA000},
-    {SDL_SCANCODE_PAGEDOWN, 0xE051, P, 0x51E0, 0x51E0, 0x76E0, 0xA100},
-    {SDL_SCANCODE_INSERT, 0xE052, P, 0x52E0, 0x52E0, 0x92E0, 0xA200},
-    {SDL_SCANCODE_DELETE, 0xE053, P, 0x53E0, 0x53E0, 0x93E0, 0xA300},
-};
-
-// The rows laid out by scancode, so that a key is found by indexing.
-constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> BuildKeyTable() {
-  std::array<KeyEntry, SDL_NUM_SCANCODES> table{};
-  for (const KeyRow& row : kKeyRows) {
-    table[row.scancode] = KeyEntry{row.set1, row.kind, row.normal, row.shift, row.ctrl, row.alt};
-  }
-  return table;
-}
-
-constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> kKeyTable = BuildKeyTable();
+// The make codes laid out by scancode, so that a key is found by indexing.
+constexpr std::array<std::uint16_t, SDL_NUM_SCANCODES> kSet1OfScancode = [] {
+  std::array<std::uint16_t, SDL_NUM_SCANCODES> set1{};
+  for (const ScancodeRow& row : kScancodeRows) set1[row.scancode] = row.set1;
+  return set1;
+}();
 
 }  // namespace
 
 std::optional<KeyWord> KeyWordFor(SDL_Scancode scancode, KeyModifiers modifiers) {
-  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return std::nullopt;
-  const KeyEntry& key = kKeyTable[scancode];
-  std::uint16_t word = kNoWord;
-  if (modifiers.alt) {
-    word = key.alt;
-  } else if (modifiers.ctrl) {
-    word = key.ctrl;
-  } else {
-    bool shifted = modifiers.shift;
-    if (key.kind == KeyKind::kLetter && modifiers.caps_lock) shifted = !shifted;
-    if (key.kind == KeyKind::kKeypad && modifiers.num_lock) shifted = !shifted;
-    word = shifted ? key.shift : key.normal;
-  }
-  if (word == kNoWord) return std::nullopt;
-  return KeyWord{static_cast<std::uint8_t>(word & 0xFF), static_cast<std::uint8_t>(word >> 8)};
+  return PcKeyWord(Set1ScanCode(scancode), modifiers);  // code 0 is no key
 }
 
 std::uint16_t Set1ScanCode(SDL_Scancode scancode) {
   if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
-  return kKeyTable[scancode].set1;
+  return kSet1OfScancode[scancode];
 }
 
 }  // namespace fade

@@ -5,18 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/pc_keyboard.h"
 #include "machine/keyboard.h"
 
 namespace fade {
-
-// The state of the keys that change what a key means.
-struct KeyModifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  bool caps_lock = false;
-  bool num_lock = false;
-};
 
 // The key word an enhanced keyboard's services store for a physical key (an SDL scancode,
 // so the desktop's layout plays no part) with the modifiers held, in the US layout; nothing

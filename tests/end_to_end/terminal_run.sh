@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The program in a terminal, the way a user plays it over SSH: in panes of a private tmux
+# server, read back with capture-pane.
+#  1. truecolor: the credit and the key prompt at their rows, columns and colours; a key
+#     starts the dialogue; a terminal too small for the picture asks to be enlarged, and the
+#     picture comes back when it fits;
+#  2. 256 colours: the prompt's colours; SIGTERM ends the program with exit code 0 and leaves
+#     the terminal cooked, on its normal screen, with the cursor shown;
+#  3. a full run (faster): the closing motto stays on the normal screen, the next output
+#     right below it;
+#  4. no picture (--display=none) with the terminal as input: its keys are read raw while the
+#     program runs, and it is cooked again afterwards.
+set -u
+fade="$1"
+command -v tmux >/dev/null || { echo "tmux is missing (tools/setup.sh installs it)"; exit 1; }
+
+work=$(mktemp -d)
+socket="fade-terminal-test-$$"
+tm() { env -u TMUX tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+session=""
+fail() {
+  echo "FAIL: $*"
+  [ -n "$session" ] && { echo "--- pane:"; tm capture-pane -p -t "$session" 2>/dev/null; }
+  exit 1
+}
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g status off
+set -g default-size 100x32
+set -g default-shell /bin/sh
+EOF
+
+# start NAME COMMAND: a detached 100 x 32 pane running COMMAND under sh.
+start() {
+  session="$1"
+  tm new-session -d -s "$1" -x 100 -y 32 "$2" || fail "tmux cannot start"
+}
+row() { tm capture-pane -p -t "$session" | sed -n "${1}p"; }
+row_with_colours() { tm capture-pane -e -p -t "$session" | sed -n "${1}p"; }
+pane() { tm display -p -t "$session" "$1"; }
+# wait_for SECONDS DESCRIPTION TEST...: polls until the test command succeeds.
+wait_for() {
+  local seconds="$1" what="$2"
+  shift 2
+  for _ in $(seq 1 $((seconds * 4))); do
+    "$@" && return 0
+    sleep 0.25
+  done
+  fail "timed out waiting for $what"
+}
+prompt_shown() { [ "$(row 2 | cut -c33-46)" = "[-Slam a key-]" ]; }
+# pane_has TEXT: the pane shows TEXT somewhere, or as a whole line with -x.
+pane_has() { tm capture-pane -p -t "$session" | grep -qF "$@"; }
+dashes_shown() { pane_has -- '--------------------'; }
+# The program: the pane's process itself when the shell ran it with exec, else its child.
+fade_pid() {
+  local shell_pid child
+  shell_pid=$(pane '#{pane_pid}')
+  [ "$(cat "/proc/$shell_pid/comm")" = fade ] && { echo "$shell_pid"; return; }
+  for child in $(cat "/proc/$shell_pid/task/$shell_pid/children"); do
+    [ "$(cat "/proc/$child/comm")" = fade ] && echo "$child"
+  done
+}
+
+E=$'\e'
+# The prompt's pieces: yellow brackets, light-magenta dashes, magenta S and y, dark-grey
+# middle; then the same in the 256-colour palette.
+PROMPT_TRUE="${E}[38;2;255;255;85m[${E}[38;2;255;85;255m-${E}[38;2;170;0;170mS${E}[38;2;85;85;85mlam a ke${E}[38;2;170;0;170my${E}[38;2;255;85;255m-${E}[38;2;255;255;85m]"
+PROMPT_256="${E}[38;5;227m[${E}[38;5;207m-${E}[38;5;127mS${E}[38;5;240mlam a ke${E}[38;5;127my${E}[38;5;207m-${E}[38;5;227m]"
+
+# --- 1. Truecolor: credit, prompt, a key, a too-small terminal. ----------------------------
+start prompt "COLORTERM=truecolor '$fade' --display=terminal --speed=4"
+wait_for 60 "the key prompt" prompt_shown
+[ "$(pane '#{alternate_on}')" = 1 ] || fail "not on the alternate screen"
+[ "$(pane '#{cursor_flag}')" = 0 ] || fail "the cursor is shown"
+[ "$(row 1 | cut -c1-27)" = "coded by Rex Dorn Glimmerax" ] || fail "row 1 is '$(row 1)'"
+[ -z "$(row 1 | cut -c28- | tr -d ' ')" ] || fail "more than the credit on row 1"
+row_with_colours 1 | grep -qF "${E}[38;2;85;85;85m" || fail "the credit is not dark grey"
+row_with_colours 2 | grep -qF "$PROMPT_TRUE" || fail "the prompt's colours: $(row_with_colours 2 | od -c | head)"
+
+tm send-keys -t prompt x
+wait_for 30 "the dialogue" dashes_shown
+
+tm resize-window -t prompt -x 60 -y 20
+wait_for 10 "the request to enlarge" pane_has 'Enlarge the terminal to at least 80x25'
+pane_has 'it is 60x20 now' || fail "the request does not say the size"
+tm resize-window -t prompt -x 100 -y 32
+wait_for 10 "the picture back" dashes_shown
+kill -0 "$(fade_pid)" 2>/dev/null || fail "the program did not go on"
+tm kill-session -t prompt
+
+# --- 2. 256 colours, then SIGTERM. -----------------------------------------------------------
+start term "env -u COLORTERM '$fade' --display=terminal --speed=4; echo \$? >'$work/term_code'; stty -a >'$work/stty'; sleep 60"
+wait_for 60 "the key prompt" prompt_shown
+row_with_colours 2 | grep -qF "$PROMPT_256" || fail "the prompt's 256 colours: $(row_with_colours 2 | od -c | head)"
+pid=$(fade_pid)
+[ -n "$pid" ] || fail "no program running"
+kill -TERM "$pid"
+wait_for 10 "the end after SIGTERM" test -s "$work/stty"
+[ "$(cat "$work/term_code")" = 0 ] || fail "exit code $(cat "$work/term_code") after SIGTERM"
+for mode in icanon echo isig icrnl ixon; do
+  grep -Eq "(^| )$mode( |$)" "$work/stty" || fail "$mode is off after SIGTERM: $(cat "$work/stty")"
+done
+wait_for 10 "the normal screen after SIGTERM" test "$(pane '#{alternate_on}')" = 0
+wait_for 10 "the cursor after SIGTERM" test "$(pane '#{cursor_flag}')" = 1
+tm kill-session -t term
+
+# --- 3. A full run: the motto stays. ---------------------------------------------------------
+start full "COLORTERM=truecolor '$fade' --display=terminal --speed=20; echo \$? >'$work/full_code'; echo 'next\$'; sleep 60"
+wait_for 60 "the key prompt" prompt_shown
+tm send-keys -t full Enter
+wait_for 120 "the end of the run" test -s "$work/full_code"
+[ "$(cat "$work/full_code")" = 0 ] || fail "exit code $(cat "$work/full_code")"
+wait_for 10 "the output after the end" pane_has -x 'next$'
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "still on the alternate screen at the end"
+motto_row=$(tm capture-pane -p -t full | grep -n 'nuttin but de 3l33t in us' | cut -d: -f1 | head -1)
+[ -n "$motto_row" ] || fail "the motto is not on the screen"
+[ "$(row "$motto_row" | cut -c25-49)" = "nuttin but de 3l33t in us" ] || fail "the motto is not at column 25"
+[ "$(row $((motto_row + 1)))" = 'next$' ] || fail "the next output is not right below the motto"
+row_with_colours "$motto_row" | grep -qF "${E}[38;2;85;85;85mnuttin" || fail "the motto is not dark grey"
+tm kill-session -t full
+
+# --- 4. No picture, keys from the terminal. ------------------------------------------------
+start none "'$fade' --display=none --speed=20 >'$work/none_out'; echo \$? >'$work/none_code'; stty -a >'$work/none_stty'; sleep 60"
+tty=$(pane '#{pane_tty}')
+raw() { stty -a -F "$tty" | grep -Eq '(^| )-icanon( |$)' && stty -a -F "$tty" | grep -Eq '(^| )-isig( |$)'; }
+wait_for 30 "raw keys" raw
+tm send-keys -t none x
+wait_for 120 "the end of the run without a picture" test -s "$work/none_stty"
+[ "$(cat "$work/none_code")" = 0 ] || fail "exit code $(cat "$work/none_code") without a picture"
+[ -s "$work/none_out" ] && fail "unexpected standard output without a picture"
+for mode in icanon echo isig; do
+  grep -Eq "(^| )$mode( |$)" "$work/none_stty" || fail "$mode is off after a run without a picture"
+done
+echo ok

@@ -1,0 +1,149 @@
+#include "host/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+namespace fade {
+namespace {
+
+constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr std::string_view kLeave = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+
+// A pseudo-terminal: the program's side (the slave) and the side a terminal emulator reads.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+  bool ok() const { return master_ >= 0 && slave_ >= 0; }
+  int slave() const { return slave_; }
+
+  // Everything the program has written so far.
+  std::string Output() const {
+    std::string out;
+    char buffer[256];
+    pollfd ready{master_, POLLIN, 0};
+    while (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+  bool Cooked() const {
+    termios mode{};
+    ::tcgetattr(slave_, &mode);
+    return (mode.c_lflag & ICANON) && (mode.c_lflag & ECHO) && (mode.c_lflag & ISIG);
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// Runs `body` in a child process in a process group of its own; returns its wait status.
+template <typename Body>
+int InChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+TEST(TerminalSessionTest, FatalSignalsGiveTheTerminalBackAndStillEndTheProcess) {
+  for (const int signal : {SIGQUIT, SIGABRT, SIGILL}) {
+    SCOPED_TRACE(signal);
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    const int status = InChild([&] {
+      std::string error;
+      const auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                                 TerminalSession::Use::kFullScreen, error);
+      if (!session) ::_exit(2);
+      ::raise(signal);
+      ::_exit(3);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+    EXPECT_TRUE(terminal.Cooked());
+  }
+}
+
+TEST(TerminalSessionTest, ASuspensionGivesTheTerminalBackAndResumingTakesItAgain) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    std::string error;
+    auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                         TerminalSession::Use::kFullScreen, error);
+    if (!session) ::_exit(2);
+    ::raise(SIGTSTP);
+    termios mode{};
+    ::tcgetattr(terminal.slave(), &mode);
+    const bool raw_again = !(mode.c_lflag & ICANON) && !(mode.c_lflag & ISIG);
+    if (!raw_again) ::_exit(3);
+    if (!session->TakeResumed()) ::_exit(4);
+    session->Restore();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+  EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+  EXPECT_TRUE(terminal.Cooked()) << "a stopped program leaves the terminal usable";
+
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+  EXPECT_TRUE(terminal.Cooked());
+}
+
+TEST(TerminalSessionTest, KeysOnlyChangesNoScreenAndNeedsATerminal) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  std::string error;
+  {
+    auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                         TerminalSession::Use::kKeysOnly, error);
+    ASSERT_TRUE(session) << error;
+    EXPECT_FALSE(terminal.Cooked());
+  }
+  EXPECT_TRUE(terminal.Cooked());
+  EXPECT_EQ(terminal.Output(), "");
+
+  const int file = ::open("/dev/null", O_RDWR);
+  EXPECT_FALSE(TerminalSession::Open(file, file, TerminalSession::Use::kKeysOnly, error));
+  EXPECT_FALSE(TerminalSession::Open(file, file, TerminalSession::Use::kFullScreen, error));
+  ::close(file);
+}
+
+}  // namespace
+}  // namespace fade
