@@ -84,6 +84,8 @@ void Pacer::FollowRealTime(std::uint64_t now_cycles) {
     started_ = true;
     origin_ = real_time_->Now() - machine_time;
   }
+  const std::chrono::nanoseconds behind = real_time_->Now() - (origin_ + machine_time);
+  if (behind > kLongestCatchUp) origin_ += behind;
   real_time_->SleepUntil(origin_ + machine_time);
 }
 

@@ -17,6 +17,10 @@ namespace fade {
 // Machine time as real time since the start of the machine, rounded down.
 std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles);
 
+// How far real time may run ahead of the machine before the pace gives the lost time up: a
+// stall this long (the process stopped and resumed, a host too busy) is not raced through.
+inline constexpr std::chrono::milliseconds kLongestCatchUp{250};
+
 // How long a sound device may go without coming for samples before it counts as stopped.
 inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
 
@@ -27,7 +31,8 @@ inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
 // only by the sound queue, and sleeps on the device in between; each frame is shown when the
 // device plays the sound of its moment. Should the device stop, or without one, real time is
 // the clock: deadlines are absolute (the first refresh's real time plus machine time), so a
-// late wake-up is made up at the next refresh and nothing drifts over a run.
+// late wake-up is made up at the next refresh and nothing drifts over a run. Only after a stall
+// longer than kLongestCatchUp do the deadlines move on, so the intro resumes at its pace.
 //
 // A closed window or a termination signal ends the program from here: ProgramEnd is thrown
 // once, and termination then runs without waiting.

@@ -157,6 +157,40 @@ TEST(PacerTest, DeadlinesAreAbsoluteSoLateWakeUpsDoNotAddUp) {
   EXPECT_EQ(real_time.now, origin + 2s + 3ms);
 }
 
+TEST(PacerTest, AfterALongStallThePaceResumesInsteadOfRacing) {
+  SimulatedPc pc;
+  RecordingPresenter presenter;
+  NullKeySource keys;
+  FakeRealTime real_time;
+  Pacer pacer(presenter, keys, pc.machine.keyboard, &real_time);
+  pc.machine.SetFrameSink(&pacer);
+  pc.machine.clock.AdvanceTo(kSecond);
+  const std::size_t before = real_time.deadlines.size();
+
+  struct Case {
+    nanoseconds stall;
+    bool resumes_later;
+  };
+  for (const Case& c : std::vector<Case>{{200ms, false}, {5s, true}}) {
+    SCOPED_TRACE(std::to_string(c.stall.count()) + " ns");
+    const nanoseconds last_deadline = real_time.deadlines.back();
+    real_time.now += c.stall;  // the process was stopped, or the host was busy
+    const std::uint64_t at = pc.machine.clock.now_cycles();
+    pc.machine.clock.AdvanceTo(at + kSecond);
+    const nanoseconds first_after = real_time.deadlines[real_time.deadlines.size() - 70];
+    const nanoseconds period = MachineTimeToReal(TextRefreshCycles(2) - TextRefreshCycles(1));
+    if (c.resumes_later) {
+      // The deadlines move on by the stall: the next second of the intro takes a second.
+      EXPECT_GE(first_after, last_deadline + c.stall);
+      EXPECT_EQ(real_time.deadlines.back() - first_after, MachineTimeToReal(kSecond) - period);
+    } else {
+      // A short lag is made up: the deadlines stay where they were.
+      EXPECT_LT(first_after, last_deadline + period + 1ms);
+    }
+  }
+  EXPECT_GT(real_time.deadlines.size(), before);
+}
+
 TEST(PacerTest, SpeedDividesTheWorkButNotTheTickOrTheRefresh) {
   struct Case {
     std::string_view speed_option;
