@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "host/terminal_text.h"
 #include "host/termination_signals.h"
 
 extern char** environ;
@@ -23,7 +24,17 @@ TimeOfDay PosixHostServices::LocalTime() {
                    static_cast<std::uint8_t>(now.tv_nsec / 10'000'000)};
 }
 
-void PosixHostServices::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+PosixHostServices::PosixHostServices() : output_is_terminal_(::isatty(STDOUT_FILENO) != 0) {}
+
+void PosixHostServices::WriteStandardOutput(std::span<const std::uint8_t> raw) {
+  const std::string shown = output_is_terminal_
+                                ? TerminalConsoleText(std::string_view(
+                                      reinterpret_cast<const char*>(raw.data()), raw.size()))
+                                : std::string();
+  const std::span<const std::uint8_t> bytes =
+      output_is_terminal_
+          ? std::span(reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size())
+          : raw;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

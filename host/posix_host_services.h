@@ -8,9 +8,16 @@ namespace fade {
 // The real computer's side of the machine: local time, standard output and standard input.
 class PosixHostServices final : public HostServices {
  public:
+  PosixHostServices();
+
   TimeOfDay LocalTime() override;
   void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
   std::optional<std::uint8_t> ReadStandardInput() override;
+
+ private:
+  // A terminal on standard output never gets the program's bytes raw: they may hold anything
+  // (the NO87 echo comes from the environment).
+  bool output_is_terminal_;
 };
 
 // What a standard handle is connected to: a terminal is the console, a regular file a file,

@@ -24,12 +24,14 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-std::string TerminalSafe(std::string_view bytes) {
+namespace {
+
+std::string Shown(std::string_view bytes, bool keep_line_ends) {
   std::string out;
   out.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto byte = static_cast<std::uint8_t>(ch);
-    if (byte >= 0x20 && byte < 0x7F) {
+    if ((byte >= 0x20 && byte < 0x7F) || (keep_line_ends && (byte == '\r' || byte == '\n'))) {
       out += ch;
     } else {
       // Code 0 has a blank glyph; a space keeps it visible as a gap.
@@ -37,6 +39,16 @@ std::string TerminalSafe(std::string_view bytes) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string TerminalSafe(std::string_view bytes) {
+  return Shown(bytes, false);
+}
+
+std::string TerminalConsoleText(std::string_view bytes) {
+  return Shown(bytes, true);
 }
 
 }  // namespace fade

@@ -153,6 +153,9 @@ TEST(CommandLineTest, TerminalSafeTextShowsEveryByteAsAGlyph) {
       {"\x9b\xff", "\xC2\xA2\xC2\xA0"},
   };
   for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
+
+  // Console output keeps its line ends and nothing else.
+  EXPECT_EQ(TerminalConsoleText("\r\nX\x1b[2J\r\n"), "\r\nX\xE2\x86\x90[2J\r\n");
 }
 
 TEST(CommandLineTest, AutoPicksTheWindowThenTheTerminalThenNone) {
