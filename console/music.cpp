@@ -40,8 +40,9 @@ void Music::PlayMusic(std::string_view text, const MusicVariables& variables, Ca
       }
       return;
     }
-    // Playback may have stopped when the queue ran dry while this call was reading.
-    if (PollNearlyDone()) playback_.StartPlayback();
+    // Playback may have stopped when the queue ran dry while this call was reading; a full
+    // queue that is not playing would never make room, however many notes it holds.
+    if (PollNearlyDone() || !playback_.running()) playback_.StartPlayback();
   }
 }
 

@@ -210,21 +210,40 @@ TEST(MusicTest, ThirtyNineTonesFillTheQueue) {
 }
 
 // After a full queue, a long stretch of settings lets playback run dry before the last notes
-// are read; they are started at the end of the text all the same.
+// are read; they are started all the same: at the end of the text when they fit, and as soon
+// as the queue is full again when they do not.
 TEST(MusicTest, NotesQueuedAfterPlaybackRanDryStillSound) {
-  MachineConfig config;
-  config.time_limit_cycles = 60 * kTimerClockHz;
-  Harness h(config);
-  PlaybackWatch watch(h);
-  const std::string text = "MS T255 L64 " + std::string(45, 'C') + std::string(10'000, '<') + "C C";
-  h.Run([&] {
-    h.con.music.PlayMusic(text);
-    LetTimePass(h, 1.0);
-  });
-  ASSERT_EQ(watch.starts.size(), 2u);
-  EXPECT_EQ(watch.starts[1].queued,
-            (std::vector<NoteEntry>{Tone(4, 18356), Gap(1), Tone(4, 18356), Gap(1)}));
-  EXPECT_FALSE(watch.timeline().back().sounding);
+  struct Case {
+    const char* name;
+    std::string last_notes;
+    std::vector<NoteEntry> queued_at_restart;
+  };
+  std::vector<NoteEntry> full_queue;
+  for (int i = 0; i < 19; ++i) {
+    full_queue.push_back(Tone(4, 18356));
+    full_queue.push_back(Gap(1));
+  }
+  const std::vector<Case> cases = {
+      {"two notes", "C C", {Tone(4, 18356), Gap(1), Tone(4, 18356), Gap(1)}},
+      {"more notes than fit", std::string(40, 'C'), full_queue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MachineConfig config;
+    config.time_limit_cycles = 60 * kTimerClockHz;
+    Harness h(config);
+    PlaybackWatch watch(h);
+    const std::string text =
+        "MS T255 L64 " + std::string(45, 'C') + std::string(10'000, '<') + c.last_notes;
+    h.Run([&] {
+      h.con.music.PlayMusic(text);
+      LetTimePass(h, 1.0);
+    });
+    ASSERT_EQ(watch.starts.size(), 2u);
+    EXPECT_EQ(watch.starts[1].queued, c.queued_at_restart);
+    EXPECT_TRUE(h.con.music.queue().empty());
+    EXPECT_FALSE(watch.timeline().back().sounding);
+  }
 }
 
 TEST(MusicTest, TerminationSilencesAndDropsWhatIsQueued) {
