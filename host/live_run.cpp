@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -44,6 +45,9 @@ void ReportWavFailure(const std::string& path, const std::string& reason) {
 
 int RunLive(const Options& options) {
   CatchTerminationSignals();
+  // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
+  // signal would end the program at once, with a terminal it reads keys from still raw.
+  std::signal(SIGPIPE, SIG_IGN);
   const bool stdin_is_terminal = ::isatty(STDIN_FILENO) != 0;
   const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) != 0;
 
