@@ -86,12 +86,15 @@ Font Load(const std::string& path) {
     font.height = Le32(d, 24);
     font.width = Le32(d, 28);
     table = header + count * font.bytes_per_glyph;
+    if (table > d.size()) Fail(path + " is truncated");
     font.glyphs.assign(d.begin() + header, d.begin() + table);
   } else {
     Fail(path + " is not a PSF font");
   }
   if (table > d.size()) Fail(path + " is truncated");
   if (font.glyphs.empty()) font.glyphs.assign(d.begin() + 4, d.begin() + table);
+  // A glyph's rows are copied whole: each must hold at least one byte per row.
+  if (font.bytes_per_glyph < font.height) Fail(path + " has glyphs smaller than their height");
   if (!has_table) Fail(path + " has no Unicode table");
 
   // Each glyph's entry lists single characters, then (after a marker) sequences, which a
