@@ -48,6 +48,7 @@ int RunLive(const Options& options) {
   // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
   // signal would end the program at once, with a terminal it reads keys from still raw.
   std::signal(SIGPIPE, SIG_IGN);
+  KeepStandardHandlesOpen();
   const bool stdin_is_terminal = ::isatty(STDIN_FILENO) != 0;
   const bool stdout_is_terminal = ::isatty(STDOUT_FILENO) != 0;
 

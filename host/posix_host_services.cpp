@@ -1,5 +1,6 @@
 #include "host/posix_host_services.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,15 @@ HandleDevice ClassifyHandle(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return HandleDevice::kFile;
   return HandleDevice::kOtherDevice;
+}
+
+void KeepStandardHandlesOpen() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number is the closed one; a closed handle stays as good as closed.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) ::close(null);
+  }
 }
 
 MachineConfig HostMachineConfig() {

@@ -24,6 +24,11 @@ class PosixHostServices final : public HostServices {
 // anything else (a pipe, the null device) another device.
 HandleDevice ClassifyHandle(int fd);
 
+// Opens the null device on any of standard input, output and error that is closed, before
+// the program opens files of its own: one of those would otherwise take the closed handle's
+// number and receive what is meant for it.
+void KeepStandardHandlesOpen();
+
 // The machine this computer presents: a colour VGA found in 80 x 25 text, the process's
 // environment and the connections of its standard handles.
 MachineConfig HostMachineConfig();
