@@ -103,6 +103,10 @@ void Screen::RestoreAtExit(const ScreenState& found, std::uint8_t page,
       state_.columns != found.columns || state_.rows != found.rows) {
     display.SetMode(found.display_mode);
     state_ = found;
+    // Setting the mode gives its standard geometry (25 rows where 43 or 50 were found).
+    state_.columns = display.columns();
+    state_.rows = display.rows();
+    state_.window_bottom = static_cast<std::uint8_t>(state_.rows - 1);
   }
   // The cursor goes to the console's text position, kept inside the restored grid.
   state_.cursor = TextCell{std::min<std::int16_t>(cursor.row, state_.rows),

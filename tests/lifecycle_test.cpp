@@ -70,6 +70,19 @@ TEST(LifecycleTest, OtherStartModesAreSetAgainAndLeftBlank) {
   }
 }
 
+TEST(LifecycleTest, RestoredModeKeepsTheCursorInsideItsStandardGrid) {
+  MachineConfig config;
+  config.display.start_rows = 43;
+  Harness h(config);
+  h.Run([&] {
+    h.con.screen.SetScreenMode(12);
+    h.con.screen.LocateCursor(28, 70);
+  });
+  EXPECT_EQ(h.display().rows(), 25);
+  EXPECT_EQ(h.display().cursor_row(), 24);
+  EXPECT_EQ(h.display().cursor_column(), 69);
+}
+
 TEST(LifecycleTest, FailureOnATextOnlyDisplayIsReportedOnScreenWithAKeyPrompt) {
   MachineConfig config;
   config.display = DisplayConfig::TextOnly();
