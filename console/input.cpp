@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "console/run_time_error.h"
+#include "console/work.h"
 
 namespace fade {
 namespace {
@@ -59,7 +60,7 @@ std::string TranslateKey(KeyWord key, bool enhanced) {
 }
 
 std::string Input::PollKey() {
-  machine_.Charge(Work::kPollKey);
+  DoWork(machine_, Work::kPollKey);
   if (lifecycle_.input_redirected()) {
     const auto byte = machine_.dos.ReadStandardInput();
     if (!byte) EndProgram();

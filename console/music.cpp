@@ -2,6 +2,7 @@
 
 #include "console/music_reader.h"
 #include "console/run_time_error.h"
+#include "console/work.h"
 
 namespace fade {
 
@@ -22,7 +23,7 @@ void Music::PlayMusic(std::string_view text, const MusicVariables& variables, Ca
   for (;;) {
     const ReadResult read = reader.ReadCommand(settings_, queue_);
     if (read.outcome == ReadOutcome::kFailed) RaiseRunTimeError(read.error, site);
-    if (read.outcome != ReadOutcome::kExhausted) machine_.Charge(Work::kMusicCommand);
+    if (read.outcome != ReadOutcome::kExhausted) DoWork(machine_, Work::kMusicCommand);
     if (read.outcome == ReadOutcome::kCarriedOut) continue;
 
     // Reading pauses: the text is done, or a note waits for room in the queue.
@@ -47,7 +48,7 @@ void Music::PlayMusic(std::string_view text, const MusicVariables& variables, Ca
 }
 
 bool Music::PollNearlyDone() {
-  machine_.Charge(Work::kMusicPoll);
+  DoWork(machine_, Work::kMusicPoll);
   return playback_.MusicNearlyDone();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/work.h"
 #include "machine/machine.h"
 
 namespace fade {
@@ -9,7 +10,7 @@ namespace fade {
 class Processor {
  public:
   explicit Processor(Machine& machine) : machine_(machine) {}
-  void CountingStep() { machine_.Charge(Work::kCountingStep); }
+  void CountingStep() { DoWork(machine_, Work::kCountingStep); }
 
  private:
   Machine& machine_;

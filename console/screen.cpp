@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/run_time_error.h"
+#include "console/work.h"
 
 namespace fade {
 namespace {
@@ -85,7 +86,7 @@ void Screen::SetScreenMode(std::int16_t mode, CallSite site) {
   if (display_mode != previous_display_mode) {
     if (info->mode == ScreenMode::kText && display.vga_class()) display.SelectScanLines400();
     display.SetMode(display_mode);
-    machine_.Charge(Work::kModeSwitch);
+    DoWork(machine_, Work::kModeSwitch);
     display.SetCursorPosition(static_cast<std::uint8_t>(state_.rows - 1), 0);
     display.WriteCharacterAtCursor(' ', state_.fill_attribute, state_.columns);
     LoadModePalette();
@@ -147,14 +148,14 @@ void Screen::ClearScreen() {
   SyncHardwareCursor();
   switch (state_.mode) {
     case ScreenMode::kText:
-      machine_.Charge(Work::kClearScreenText);
+      DoWork(machine_, Work::kClearScreenText);
       break;
     case ScreenMode::kMode256:
-      machine_.Charge(Work::kClearScreenMode13);
+      DoWork(machine_, Work::kClearScreenMode13);
       break;
     case ScreenMode::kTwoColour:
     case ScreenMode::kSixteenColour:
-      machine_.Charge(Work::kClearScreenHighRes);
+      DoWork(machine_, Work::kClearScreenHighRes);
       break;
   }
 }
@@ -172,7 +173,7 @@ void Screen::LocateCursor(std::int16_t row, std::int16_t column, CallSite site) 
   if (state_.mode == ScreenMode::kText && !state_.cursor_visible && !display.cursor_hidden()) {
     display.SetCursorShape(display.cursor_shape() | kCursorHiddenBit);
   }
-  machine_.Charge(Work::kLocateCursor);
+  DoWork(machine_, Work::kLocateCursor);
 }
 
 void Screen::SetTextColor(std::int16_t foreground, std::optional<std::int16_t> background,
@@ -217,7 +218,7 @@ void Screen::Write(std::string_view text) {
     } else {
       PutCharacter(code);
     }
-    machine_.Charge(work);
+    DoWork(machine_, work);
   }
   SyncHardwareCursor();
 }

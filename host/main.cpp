@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/live_run.h"
-#include "host/options.h"
+#include "host/command_line/command_line.h"
+#include "host/live/live_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);

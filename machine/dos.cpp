@@ -3,7 +3,8 @@
 namespace fade {
 
 Dos::Dos(const MachineConfig& config, HostServices& host, DisplayAdapter& display,
-         Keyboard& keyboard, MachineClock& clock, const CostModel& costs)
+         Keyboard& keyboard, MachineClock& clock, const CostModel& costs,
+         const EndRequest& end_request)
     : version_(config.dos_version),
       environment_(config.environment),
       standard_input_(config.standard_input),
@@ -16,7 +17,8 @@ Dos::Dos(const MachineConfig& config, HostServices& host, DisplayAdapter& displa
       display_(display),
       keyboard_(keyboard),
       clock_(clock),
-      costs_(costs) {}
+      costs_(costs),
+      end_request_(end_request) {}
 
 std::optional<std::string> Dos::FindEnvironment(std::string_view name) const {
   for (const std::string& entry : environment_) {
@@ -46,10 +48,11 @@ void Dos::WriteStandardOutput(std::string_view bytes) {
   }
 }
 
-KeyWord Dos::FlushKeyboardAndWaitKey() {
+std::optional<KeyWord> Dos::FlushKeyboardAndWaitKey() {
   keyboard_.Flush();
   for (;;) {
     if (const auto key = keyboard_.Read(false)) return *key;
+    if (end_request_.made()) return std::nullopt;
     clock_.Advance(costs_.Of(Work::kPollKey));
   }
 }

@@ -11,6 +11,7 @@
 #include "machine/clock.h"
 #include "machine/cost_model.h"
 #include "machine/display_adapter.h"
+#include "machine/end_request.h"
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
 #include "machine/machine_config.h"
@@ -21,7 +22,7 @@ namespace fade {
 class Dos {
  public:
   Dos(const MachineConfig& config, HostServices& host, DisplayAdapter& display, Keyboard& keyboard,
-      MachineClock& clock, const CostModel& costs);
+      MachineClock& clock, const CostModel& costs, const EndRequest& end_request);
 
   DosVersion version() const { return version_; }
   // The value of an environment variable, exactly as stored after its "=".
@@ -35,8 +36,9 @@ class Dos {
   void WriteStandardOutput(std::string_view bytes);
   // One byte of standard input; nothing at its end.
   std::optional<std::uint8_t> ReadStandardInput() { return host_.ReadStandardInput(); }
-  // Empties the keyboard buffer, then waits for one key and returns it without echo.
-  KeyWord FlushKeyboardAndWaitKey();
+  // Empties the keyboard buffer, then waits for one key and returns it without echo; nothing
+  // when the host asks for the end during the wait.
+  std::optional<KeyWord> FlushKeyboardAndWaitKey();
 
   bool break_check() const { return break_check_; }
   void SetBreakCheck(bool on) { break_check_ = on; }
@@ -68,6 +70,7 @@ class Dos {
   Keyboard& keyboard_;
   MachineClock& clock_;
   const CostModel& costs_;
+  const EndRequest& end_request_;
 };
 
 }  // namespace fade

@@ -27,23 +27,21 @@ class HostServices {
   virtual std::optional<std::uint8_t> ReadStandardInput() = 0;
 };
 
-// Receives the picture at every display refresh. The default shows nothing.
+// What the host answers at a display refresh: go on, or end the program (its window closed,
+// a termination signal). An end runs the program's normal termination.
+enum class HostAnswer : std::uint8_t { kGoOn, kEndProgram };
+
+// The host's turn at every display refresh: it sees the picture, delivers keys and may wait
+// for real time there. The default shows nothing and lets the run go on.
 class FrameSink {
  public:
   virtual ~FrameSink() = default;
-  virtual void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) = 0;
+  virtual HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) = 0;
 };
 
 class NullFrameSink final : public FrameSink {
  public:
-  void OnRefresh(const DisplayAdapter&, std::uint64_t) override {}
-};
-
-// Receives what the speaker plays: 48 kHz mono samples, in order from machine time 0.
-class SoundSink {
- public:
-  virtual ~SoundSink() = default;
-  virtual void OnSamples(std::span<const std::int16_t> samples) = 0;
+  HostAnswer OnRefresh(const DisplayAdapter&, std::uint64_t) override { return HostAnswer::kGoOn; }
 };
 
 }  // namespace fade

@@ -1,5 +1,7 @@
 #include "machine/keyboard.h"
 
+#include "machine/pc_keyboard.h"
+
 namespace fade {
 namespace {
 
@@ -17,6 +19,11 @@ std::optional<KeyWord> AsStandardKey(KeyWord key) {
 }
 
 }  // namespace
+
+bool Keyboard::Press(PhysicalKey key) {
+  const std::optional<KeyWord> word = StoredWord(key);
+  return word && Push(*word);
+}
 
 bool Keyboard::Push(KeyWord key) {
   if (buffer_.size() >= kBufferCapacity) return false;

@@ -14,11 +14,33 @@ struct KeyWord {
   friend constexpr bool operator==(KeyWord, KeyWord) = default;
 };
 
+// The state of the keys that change what a key means.
+struct KeyModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool caps_lock = false;
+  bool num_lock = false;
+  friend constexpr bool operator==(KeyModifiers, KeyModifiers) = default;
+};
+
+// A key of the PC keyboard as pressed: its set-1 make code (E0-prefixed keys with E0h in the
+// high byte) and the modifiers held. Hosts deliver keys in this form. A character that no key
+// types is entered as on the PC, by its code with Alt and the keypad's digits.
+struct PhysicalKey {
+  std::uint16_t set1 = 0;
+  KeyModifiers modifiers{};
+  std::uint8_t alt_keypad_code = 0;  // with set1 0: the code typed with Alt and the keypad
+
+  static constexpr PhysicalKey AltKeypad(std::uint8_t code) { return {0, {.alt = true}, code}; }
+  friend constexpr bool operator==(PhysicalKey, PhysicalKey) = default;
+};
+
 // The word stored for Ctrl-Break.
 inline constexpr KeyWord kCtrlBreakWord{0, 0};
 
-// The keyboard buffer and the services that read it. Hosts push key words as an enhanced
-// keyboard's services would store them (grey keys with character E0h).
+// The keyboard buffer and the services that read it. Keys are stored as an enhanced keyboard's
+// services store them (grey keys with character E0h).
 class Keyboard {
  public:
   static constexpr std::size_t kBufferCapacity = 15;  // the services' buffer holds 15 keys
@@ -30,7 +52,10 @@ class Keyboard {
   std::uint8_t model_byte() const { return model_byte_; }
   bool enhanced_keyboard() const { return enhanced_keyboard_; }
 
-  // A key arrives; a full buffer drops it, as the keyboard services do.
+  // A key is pressed: the word the keyboard services store for it, in the US layout, goes into
+  // the buffer. False when it stores none (a modifier alone, Print Screen) or the buffer is full.
+  bool Press(PhysicalKey key);
+  // A key word arrives; a full buffer drops it, as the keyboard services do.
   bool Push(KeyWord key);
 
   // Check for a key without removing it, in the standard or the enhanced form of the service.

@@ -7,7 +7,7 @@ Machine::Machine(const MachineConfig& config, HostServices& host, CostModel cost
       timer(clock, vectors),
       display(config.display),
       keyboard(config.model_byte, config.enhanced_keyboard),
-      dos(config, host, display, keyboard, clock, costs),
+      dos(config, host, display, keyboard, clock, costs, end_request),
       coprocessor{config.coprocessor_present, config.coprocessor_self_test_passes} {
   clock.SetTimeLimit(config.time_limit_cycles);
   vectors.Set(vectors::kTimer, kSystemTimerRoutine);
@@ -15,16 +15,6 @@ Machine::Machine(const MachineConfig& config, HostServices& host, CostModel cost
   vectors.Bind(kSystemTimerRoutine, [this] { ++system_tick_count_; });
   refresh_hz_ = RefreshHz(display.mode().number);
   ScheduleRefresh();
-}
-
-void Machine::SetSoundSink(SoundSink* sink, const SoundSettings& settings) {
-  sound_sink_ = sink;
-  sound_.reset();
-  if (sink) sound_.emplace(settings);
-}
-
-void Machine::FinishSound() {
-  if (sound_) sound_->Finish(timer.speaker_timeline(), clock.now_cycles(), *sound_sink_);
 }
 
 void Machine::ScheduleRefresh() {
@@ -37,12 +27,10 @@ void Machine::ScheduleRefresh() {
   ++refresh_count_;
   const std::uint64_t at = refresh_epoch_cycles_ + refresh_count_ * kTimerClockHz / refresh_hz_;
   clock.Schedule(at, EventPriority::kDisplayRefresh, [this] {
-    // The next refresh is booked first: a sink may end the program from here.
     ScheduleRefresh();
-    // The sound up to this moment goes out before the picture, so a host that waits on the
-    // sound device finds it queued.
-    if (sound_) sound_->RenderUntil(timer.speaker_timeline(), clock.now_cycles(), *sound_sink_);
-    frame_sink_->OnRefresh(display, clock.now_cycles());
+    if (frame_sink_->OnRefresh(display, clock.now_cycles()) == HostAnswer::kEndProgram) {
+      end_request.Make();
+    }
   });
 }
 

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "machine/clock.h"
 #include "machine/cost_model.h"
 #include "machine/display_adapter.h"
 #include "machine/dos.h"
+#include "machine/end_request.h"
 #include "machine/host_interfaces.h"
 #include "machine/interrupts.h"
 #include "machine/keyboard.h"
 #include "machine/machine_config.h"
 #include "machine/programmable_timer.h"
-#include "sound/sound_settings.h"
-#include "sound/speaker_sound.h"
 
 namespace fade {
 
@@ -40,17 +38,12 @@ class Machine {
   // Where the picture goes at every display refresh (nothing by default).
   void SetFrameSink(FrameSink* sink) { frame_sink_ = sink ? sink : &null_sink_; }
 
-  // Where the speaker's sound goes, shaped as `settings` say. Without a sink no sound is made.
-  // The sound always starts at machine time 0 and is handed on at every display refresh.
-  void SetSoundSink(SoundSink* sink, const SoundSettings& settings = {});
-  // The end of the run's sound: the speaker is played to the present moment and falls silent.
-  void FinishSound();
-
   // Ticks the system's own timer routine has counted (its time of day).
   std::uint64_t system_tick_count() const { return system_tick_count_; }
 
   CostModel costs;
   MachineClock clock;
+  EndRequest end_request;
   InterruptVectors vectors;
   ProgrammableTimer timer;
   DisplayAdapter display;
@@ -63,8 +56,6 @@ class Machine {
 
   NullFrameSink null_sink_;
   FrameSink* frame_sink_ = &null_sink_;
-  SoundSink* sound_sink_ = nullptr;
-  std::optional<SpeakerSound> sound_;
   std::uint64_t system_tick_count_ = 0;
   // Refreshes are counted from an epoch so that a rate that does not divide the clock evenly
   // still keeps its exact average; the epoch moves when the rate changes.

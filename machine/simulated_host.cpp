@@ -27,11 +27,13 @@ bool ScreenSnapshot::Blank() const {
   return true;
 }
 
-void FrameRecorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
+HostAnswer FrameRecorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
   ++refreshes_;
-  if (!keep_frames_ || display.generation() == last_generation_) return;
-  last_generation_ = display.generation();
-  frames_.push_back(ScreenSnapshot::Of(display, now_cycles));
+  if (keep_frames_ && display.generation() != last_generation_) {
+    last_generation_ = display.generation();
+    frames_.push_back(ScreenSnapshot::Of(display, now_cycles));
+  }
+  return HostAnswer::kGoOn;
 }
 
 SimulatedPc::SimulatedPc(MachineConfig config, CostModel costs)

@@ -50,7 +50,7 @@ class FrameRecorder final : public FrameSink {
  public:
   explicit FrameRecorder(bool keep_frames = true) : keep_frames_(keep_frames) {}
 
-  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
 
   std::size_t refreshes() const { return refreshes_; }
   const std::vector<ScreenSnapshot>& frames() const { return frames_; }

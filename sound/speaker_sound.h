@@ -5,9 +5,9 @@
 #include <span>
 #include <vector>
 
-#include "machine/host_interfaces.h"
 #include "machine/programmable_timer.h"
 #include "sound/sound_settings.h"
+#include "sound/sound_sink.h"
 #include "sound/speaker_filter.h"
 #include "sound/speaker_wave.h"
 #include "sound/step_synth.h"

@@ -1,13 +1,17 @@
+#include "host/command_line/command_line.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "host/display_choice.h"
-#include "host/options.h"
-#include "host/terminal_text.h"
+#include "fake_front_end.h"
+#include "host/live/front_ends.h"
+#include "host/system/terminal_text.h"
 
 namespace fade {
 namespace {
@@ -25,20 +29,20 @@ std::string Joined(const std::vector<std::string_view>& arguments) {
 TEST(CommandLineTest, OptionsThatRun) {
   struct Case {
     std::vector<std::string_view> arguments;
-    DisplayChoice display;
+    std::string display;
     double speed;
     bool paced;
     bool fullscreen;
   };
   const std::vector<Case> cases = {
-      {{}, DisplayChoice::kAuto, 1.0, true, false},
-      {{"--display=window"}, DisplayChoice::kWindow, 1.0, true, false},
-      {{"--display=terminal"}, DisplayChoice::kTerminal, 1.0, true, false},
-      {{"--display=none", "--unpaced"}, DisplayChoice::kNone, 1.0, false, false},
-      {{"--display=none", "--display=auto"}, DisplayChoice::kAuto, 1.0, true, false},
-      {{"--speed=2"}, DisplayChoice::kAuto, 2.0, true, false},
-      {{"--speed=0.01", "--fullscreen"}, DisplayChoice::kAuto, 0.01, true, true},
-      {{"--speed=1e3"}, DisplayChoice::kAuto, 1000.0, true, false},
+      {{}, "auto", 1.0, true, false},
+      {{"--display=window"}, "window", 1.0, true, false},
+      {{"--display=terminal"}, "terminal", 1.0, true, false},
+      {{"--display=none", "--unpaced"}, "none", 1.0, false, false},
+      {{"--display=none", "--display=auto"}, "auto", 1.0, true, false},
+      {{"--speed=2"}, "auto", 2.0, true, false},
+      {{"--speed=0.01", "--fullscreen"}, "auto", 0.01, true, true},
+      {{"--speed=1e3"}, "auto", 1000.0, true, false},
   };
   for (const Case& c : cases) {
     const CommandLine result = Parse(c.arguments);
@@ -158,36 +162,54 @@ TEST(CommandLineTest, TerminalSafeTextShowsEveryByteAsAGlyph) {
   EXPECT_EQ(TerminalConsoleText("\r\nX\x1b[2J\r\n"), "\r\nX\xE2\x86\x90[2J\r\n");
 }
 
-TEST(CommandLineTest, AutoPicksTheWindowThenTheTerminalThenNone) {
+// Front ends that open or not as a case says, noting which were tried.
+std::array<bool, 3> g_opens{};
+std::vector<int> g_tried;
+
+template <int kIndex>
+std::unique_ptr<FrontEnd> OpenFake(const FrontEndRequest& request, std::string& error) {
+  g_tried.push_back(kIndex);
+  // Like the real ones, a front end asked for by name opens where `auto` would pass it by.
+  if (!g_opens[kIndex] && request.automatic) {
+    error = "does not suit";
+    return nullptr;
+  }
+  if (!g_opens[kIndex]) {
+    error = "not here";
+    return nullptr;
+  }
+  return std::make_unique<testing::FakeFrontEnd>();
+}
+
+TEST(CommandLineTest, AutoTakesTheFirstFrontEndThatOpens) {
+  const std::array<FrontEndEntry, 3> entries = {{
+      {"window", OpenFake<0>, "cannot open a window"},
+      {"terminal", OpenFake<1>, "cannot show the intro in the terminal"},
+      {"none", OpenFake<2>, "cannot run without a display"},
+  }};
   struct Case {
-    DisplayChoice choice;
-    bool window_opens;
-    bool stdin_terminal;
-    bool stdout_terminal;
-    HostDisplay expected;
+    std::string_view name;
+    std::array<bool, 3> opens;
+    std::vector<int> tried;  // in order; the last one tried is the one used
+    std::string error;
   };
   const std::vector<Case> cases = {
-      {DisplayChoice::kAuto, true, false, false, HostDisplay::kWindow},
-      {DisplayChoice::kAuto, false, true, true, HostDisplay::kTerminal},
-      {DisplayChoice::kAuto, false, true, false, HostDisplay::kNone},
-      {DisplayChoice::kAuto, false, false, true, HostDisplay::kNone},
-      {DisplayChoice::kNone, true, true, true, HostDisplay::kNone},
-      {DisplayChoice::kTerminal, true, false, false, HostDisplay::kTerminal},
-      {DisplayChoice::kWindow, false, true, true, HostDisplay::kWindow},
+      {"auto", {true, true, true}, {0}, ""},
+      {"auto", {false, true, true}, {0, 1}, ""},
+      {"auto", {false, false, true}, {0, 1, 2}, ""},
+      {"none", {true, true, true}, {2}, ""},
+      {"terminal", {true, true, true}, {1}, ""},
+      {"window", {false, true, true}, {0}, "cannot open a window: not here"},
   };
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    const Case& c = cases[i];
-    bool tried = false;
-    const HostDisplay got = ResolveDisplay(
-        c.choice,
-        [&] {
-          tried = true;
-          return c.window_opens;
-        },
-        c.stdin_terminal, c.stdout_terminal);
-    EXPECT_EQ(got, c.expected) << "case " << i;
-    // Only auto has to try opening a window to decide.
-    EXPECT_EQ(tried, c.choice == DisplayChoice::kAuto) << "case " << i;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " case " + std::to_string(c.tried.size()));
+    g_opens = c.opens;
+    g_tried.clear();
+    std::string error;
+    const auto front_end = OpenFrontEnd(entries, c.name, FrontEndRequest{}, error);
+    EXPECT_EQ(g_tried, c.tried);
+    EXPECT_EQ(front_end != nullptr, c.error.empty());
+    EXPECT_EQ(error, c.error);
   }
 }
 

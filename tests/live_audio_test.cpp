@@ -7,12 +7,14 @@
 
 #include "demo/fade_module.h"
 #include "demo/scenes.h"
+#include "fake_front_end.h"
 #include "harness.h"
-#include "host/front_end.h"
-#include "host/pacer.h"
-#include "host/real_time.h"
+#include "host/front_end/front_end.h"
+#include "host/pacing/pacer.h"
 #include "host/sound/sdl_audio_output.h"
+#include "host/system/real_time.h"
 #include "sound/sample_clock.h"
+#include "sound/speaker_output.h"
 
 namespace fade {
 namespace {
@@ -23,14 +25,15 @@ using namespace std::chrono_literals;
 class AheadWatch final : public FrameSink {
  public:
   AheadWatch(FrameSink& next, const AudioClock& audio) : next_(next), audio_(audio) {}
-  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
     // Measured before the pacer waits: the machine is furthest ahead then.
     const std::uint64_t now = SamplesBefore(now_cycles);
     largest_ahead_samples = std::max(largest_ahead_samples, now - audio_.played_samples());
     latest_heard = std::max(latest_heard, now - audio_.audible_samples());
-    next_.OnRefresh(display, now_cycles);
+    const HostAnswer answer = next_.OnRefresh(display, now_cycles);
     // And after: the machine's moment is heard this much later at the least.
     soonest_heard = std::min(soonest_heard, now - audio_.audible_samples());
+    return answer;
   }
   std::uint64_t largest_ahead_samples = 0;
   std::uint64_t soonest_heard = UINT64_MAX;  // samples from a machine moment to its sound
@@ -52,14 +55,13 @@ TEST(LiveAudioTest, TheFanfareThroughADevicePlaysWithoutRunningDry) {
 
   testing::Harness h;
   Machine& machine = h.pc.machine;
-  machine.SetSoundSink(audio.get());
-  NullPresenter presenter;
-  NullKeySource keys;
+  SpeakerOutput speaker(machine.timer, *audio);
   SteadyRealTime real_time;
-  Pacer pacer(
-      presenter, keys, machine.keyboard, &real_time, [] { return false; }, audio.get());
+  testing::FakeFrontEnd front_end(RunClock{&real_time, audio.get()});
+  Pacer pacer(front_end, machine.keyboard);
   AheadWatch watch(pacer, *audio);
-  machine.SetFrameSink(&watch);
+  SoundBeforePicture sound_first(speaker, watch);
+  machine.SetFrameSink(&sound_first);
 
   const auto started = std::chrono::steady_clock::now();
   h.Run([&] {
@@ -67,7 +69,7 @@ TEST(LiveAudioTest, TheFanfareThroughADevicePlaysWithoutRunningDry) {
     Fanfare(h.con, module);
     machine.clock.Advance(Duration::Cycles(kTimerClockHz * 3 / 4));  // its last notes
   });
-  machine.FinishSound();
+  speaker.Finish(machine.clock.now_cycles());
   pacer.Finish();
   audio->Drain(500ms);
   const auto elapsed = std::chrono::steady_clock::now() - started;

@@ -1,4 +1,4 @@
-#include "host/pacer.h"
+#include "host/pacing/pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 
 #include "console/run_time_error.h"
 #include "demo/driver.h"
+#include "fake_front_end.h"
 #include "harness.h"
-#include "host/options.h"
+#include "host/command_line/command_line.h"
 #include "machine/simulated_host.h"
 #include "sound/band_limited_step.h"
 #include "sound/sample_clock.h"
+#include "sound/speaker_output.h"
 
 namespace fade {
 namespace {
@@ -42,38 +44,23 @@ class FakeRealTime final : public RealTimeClock {
   nanoseconds overshoot_;
 };
 
-class RecordingPresenter final : public FramePresenter {
- public:
-  void Present(const DisplayAdapter& display, bool blink_visible) override {
-    generations.push_back(display.generation());
-    blink.push_back(blink_visible);
-  }
-  std::vector<std::uint64_t> generations;
-  std::vector<bool> blink;
-};
+using testing::FakeFrontEnd;
 
 // Stands in for a person at the window: a key and a close, each at a chosen machine time.
-class ScriptedKeySource final : public KeySource {
- public:
-  explicit ScriptedKeySource(const MachineClock& clock) : clock_(clock) {}
-  void Pump(Keyboard& keyboard) override {
-    ++pumps;
-    if (key_at && clock_.now_cycles() >= *key_at) {
-      keyboard.Push(key);
-      key_at.reset();
-    }
-    if (close_at && clock_.now_cycles() >= *close_at) closed_ = true;
-  }
-  bool close_requested() const override { return closed_; }
-
+struct KeyScript {
   std::optional<std::uint64_t> key_at;
-  KeyWord key{' ', 0x39};
+  PhysicalKey key{0x39, {}};  // the space bar
   std::optional<std::uint64_t> close_at;
-  int pumps = 0;
 
- private:
-  const MachineClock& clock_;
-  bool closed_ = false;
+  void Attach(FakeFrontEnd& front_end, const MachineClock& clock) {
+    front_end.deliver = [this, &clock](Keyboard& keyboard, FakeFrontEnd& self) {
+      if (key_at && clock.now_cycles() >= *key_at) {
+        keyboard.Press(key);
+        key_at.reset();
+      }
+      if (close_at && clock.now_cycles() >= *close_at) self.closed = true;
+    };
+  }
 };
 
 // A sound device that plays only when waited on: each wait is one call of the device, which
@@ -113,11 +100,11 @@ class ChangingScreen final : public FrameSink {
  public:
   ChangingScreen(Machine& machine, FrameSink& next, const FakeAudio& audio)
       : machine_(machine), next_(next), audio_(audio) {}
-  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
     machine_.display.WriteTextCell(0, 0, static_cast<std::uint8_t>(refreshes.size()), 0x07);
     refreshes.push_back({SamplesBefore(now_cycles), display.generation()});
     ahead_samples = std::max(ahead_samples, SamplesBefore(now_cycles) - audio_.played_samples());
-    next_.OnRefresh(display, now_cycles);
+    return next_.OnRefresh(display, now_cycles);
   }
   struct Refresh {
     std::uint64_t at_samples;
@@ -139,11 +126,10 @@ std::uint64_t TextRefreshCycles(std::uint64_t k) {
 
 TEST(PacerTest, DeadlinesAreAbsoluteSoLateWakeUpsDoNotAddUp) {
   SimulatedPc pc;
-  RecordingPresenter presenter;
-  NullKeySource keys;
   FakeRealTime real_time(3ms);  // every sleep wakes 3 ms late
   const nanoseconds start = real_time.now;
-  Pacer pacer(presenter, keys, pc.machine.keyboard, &real_time);
+  FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+  Pacer pacer(presenter, pc.machine.keyboard);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(2 * kSecond);
 
@@ -159,10 +145,9 @@ TEST(PacerTest, DeadlinesAreAbsoluteSoLateWakeUpsDoNotAddUp) {
 
 TEST(PacerTest, AfterALongStallThePaceResumesInsteadOfRacing) {
   SimulatedPc pc;
-  RecordingPresenter presenter;
-  NullKeySource keys;
   FakeRealTime real_time;
-  Pacer pacer(presenter, keys, pc.machine.keyboard, &real_time);
+  FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+  Pacer pacer(presenter, pc.machine.keyboard);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(kSecond);
   const std::size_t before = real_time.deadlines.size();
@@ -207,11 +192,12 @@ TEST(PacerTest, SpeedDividesTheWorkButNotTheTickOrTheRefresh) {
     const CommandLine command_line = ParseCommandLine(arguments);
     ASSERT_TRUE(command_line.run);
     SimulatedPc pc(MachineConfig{}, CostModel(command_line.options.speed));
-    RecordingPresenter presenter;
-    ScriptedKeySource keys(pc.machine.clock);
+    KeyScript keys;
     FakeRealTime real_time;
     const nanoseconds start = real_time.now;
-    Pacer pacer(presenter, keys, pc.machine.keyboard, &real_time);
+    FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+    keys.Attach(presenter, pc.machine.clock);
+    Pacer pacer(presenter, pc.machine.keyboard);
     pc.machine.SetFrameSink(&pacer);
 
     pc.machine.Charge(Work::kCountingStep, 250'000);
@@ -220,9 +206,9 @@ TEST(PacerTest, SpeedDividesTheWorkButNotTheTickOrTheRefresh) {
     EXPECT_NEAR(static_cast<double>(cycles), c.machine_ms * kSecond / 1000.0, 1.0);
     // The tick keeps its period and the display its 70 Hz whatever the speed.
     EXPECT_EQ(pc.machine.timer.ticks_delivered(), cycles / kStandardTickPeriodCycles);
-    EXPECT_EQ(static_cast<std::uint64_t>(keys.pumps), cycles * 70 / kTimerClockHz);
+    EXPECT_EQ(static_cast<std::uint64_t>(presenter.deliveries), cycles * 70 / kTimerClockHz);
     // Real time followed machine time up to the last refresh.
-    const nanoseconds last_refresh = MachineTimeToReal(TextRefreshCycles(keys.pumps));
+    const nanoseconds last_refresh = MachineTimeToReal(TextRefreshCycles(presenter.deliveries));
     EXPECT_EQ(real_time.now - start, last_refresh - MachineTimeToReal(TextRefreshCycles(1)));
   }
 }
@@ -232,23 +218,22 @@ TEST(PacerTest, UnpacedNeverWaits) {
   const CommandLine command_line = ParseCommandLine(arguments);
   ASSERT_FALSE(command_line.options.paced);
   SimulatedPc pc;
-  RecordingPresenter presenter;
-  ScriptedKeySource keys(pc.machine.clock);
+  KeyScript keys;
   FakeRealTime real_time;
-  Pacer pacer(presenter, keys, pc.machine.keyboard,
-              command_line.options.paced ? &real_time : nullptr);
+  FakeFrontEnd presenter(RunClock{command_line.options.paced ? &real_time : nullptr, nullptr});
+  keys.Attach(presenter, pc.machine.clock);
+  Pacer pacer(presenter, pc.machine.keyboard);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(5 * kSecond);
   EXPECT_TRUE(real_time.deadlines.empty());
-  EXPECT_EQ(keys.pumps, 350);  // the host is still served at every refresh
+  EXPECT_EQ(presenter.deliveries, 350);  // the host is still served at every refresh
   EXPECT_EQ(presenter.generations.size(), 1u);
 }
 
 TEST(PacerTest, PresentsOnlyChangesAndBlinkFlips) {
   SimulatedPc pc;
-  RecordingPresenter presenter;
-  NullKeySource keys;
-  Pacer pacer(presenter, keys, pc.machine.keyboard, nullptr);
+  FakeFrontEnd presenter(RunClock{});
+  Pacer pacer(presenter, pc.machine.keyboard);
   pc.machine.SetFrameSink(&pacer);
   DisplayAdapter& display = pc.machine.display;
 
@@ -287,8 +272,7 @@ TEST(PacerTest, HostEndsTheProgramThroughNormalTermination) {
     MachineConfig config;
     if (c.text_only_display) config.display = DisplayConfig::TextOnly();
     SimulatedPc pc(config);
-    RecordingPresenter presenter;
-    ScriptedKeySource keys(pc.machine.clock);
+    KeyScript keys;
     FakeRealTime real_time;
     bool signalled = false;
     if (c.by_signal) {
@@ -296,7 +280,9 @@ TEST(PacerTest, HostEndsTheProgramThroughNormalTermination) {
     } else {
       keys.close_at = 3 * kSecond;
     }
-    Pacer pacer(presenter, keys, pc.machine.keyboard, &real_time, [&] { return signalled; });
+    FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+    keys.Attach(presenter, pc.machine.clock);
+    Pacer pacer(presenter, pc.machine.keyboard, [&] { return signalled; });
     pc.machine.SetFrameSink(&pacer);
 
     const ExitStatus status = RunIntro(pc.machine);
@@ -330,10 +316,11 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
     MachineConfig config;
     if (c.text_only_display) config.display = DisplayConfig::TextOnly();
     SimulatedPc pc(config);
-    RecordingPresenter presenter;
-    ScriptedKeySource keys(pc.machine.clock);
+    KeyScript keys;
     keys.key_at = c.key_at;
-    Pacer pacer(presenter, keys, pc.machine.keyboard, nullptr);
+    FakeFrontEnd presenter(RunClock{});
+    keys.Attach(presenter, pc.machine.clock);
+    Pacer pacer(presenter, pc.machine.keyboard);
     pc.machine.SetFrameSink(&pacer);
 
     EXPECT_EQ(RunIntro(pc.machine), (ExitStatus{0, true}));
@@ -346,24 +333,20 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
 TEST(PacerTest, TheSoundDeviceIsTheClockAndThePictureFollowsWhatIsHeard) {
   SimulatedPc pc;
   FakeAudio audio;
-  pc.machine.SetSoundSink(&audio);
+  SpeakerOutput speaker(pc.machine.timer, audio);
   std::vector<std::pair<std::uint64_t, std::uint64_t>> shown;  // generation, heard at the time
-  struct Presenter final : FramePresenter {
-    std::function<void(const DisplayAdapter&)> on_present;
-    void Present(const DisplayAdapter& display, bool) override { on_present(display); }
-  } presenter;
-  presenter.on_present = [&](const DisplayAdapter& display) {
+  FakeRealTime real_time;
+  FakeFrontEnd presenter(RunClock{&real_time, &audio});
+  presenter.on_show = [&](const DisplayAdapter& display) {
     shown.emplace_back(display.generation(), audio.audible_samples());
   };
-  NullKeySource keys;
-  FakeRealTime real_time;
-  Pacer pacer(
-      presenter, keys, pc.machine.keyboard, &real_time, [] { return false; }, &audio);
+  Pacer pacer(presenter, pc.machine.keyboard);
   ChangingScreen screen(pc.machine, pacer, audio);
-  pc.machine.SetFrameSink(&screen);
+  SoundBeforePicture sound_first(speaker, screen);
+  pc.machine.SetFrameSink(&sound_first);
 
   pc.machine.clock.AdvanceTo(3 * kSecond);
-  pc.machine.FinishSound();
+  speaker.Finish(pc.machine.clock.now_cycles());
   pacer.Finish();
 
   // Real time was never consulted: the device kept the pace, never running dry, and the
@@ -397,14 +380,13 @@ TEST(PacerTest, ADeviceThatStopsHandsThePaceToRealTime) {
   SimulatedPc pc;
   FakeAudio audio;
   audio.stop_after_calls = 20;
-  pc.machine.SetSoundSink(&audio);
-  RecordingPresenter presenter;
-  NullKeySource keys;
+  SpeakerOutput speaker(pc.machine.timer, audio);
   FakeRealTime real_time;
-  Pacer pacer(
-      presenter, keys, pc.machine.keyboard, &real_time, [] { return false; }, &audio);
+  FakeFrontEnd presenter(RunClock{&real_time, &audio});
+  Pacer pacer(presenter, pc.machine.keyboard);
   ChangingScreen screen(pc.machine, pacer, audio);
-  pc.machine.SetFrameSink(&screen);
+  SoundBeforePicture sound_first(speaker, screen);
+  pc.machine.SetFrameSink(&sound_first);
 
   pc.machine.clock.AdvanceTo(2 * kSecond);
 

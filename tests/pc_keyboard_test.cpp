@@ -1,4 +1,4 @@
-#include "host/pc_keyboard.h"
+#include "machine/pc_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "machine/host_interfaces.h"
+#include "sound/sound_sink.h"
 
 namespace fade::testing {
 

@@ -14,6 +14,7 @@
 #include "harness.h"
 #include "sound/band_limited_step.h"
 #include "sound/sample_clock.h"
+#include "sound/speaker_output.h"
 #include "sound_analysis.h"
 
 namespace fade {
@@ -48,13 +49,16 @@ struct FanfareRun {
 FanfareRun RunFanfare(const SoundSettings& settings) {
   FanfareRun run;
   Harness h;
-  h.pc.machine.SetSoundSink(&run.sound, settings);
+  SpeakerOutput speaker(h.pc.machine.timer, run.sound, settings);
+  NullFrameSink no_picture;
+  SoundBeforePicture sound_first(speaker, no_picture);
+  h.pc.machine.SetFrameSink(&sound_first);
   h.Run([&] {
     FadeModule module;
     Fanfare(h.con, module);
     h.pc.machine.clock.Advance(Duration::Cycles(kTimerClockHz));
   });
-  h.pc.machine.FinishSound();
+  speaker.Finish(h.pc.machine.clock.now_cycles());
   run.timeline = h.pc.machine.timer.speaker_timeline();
   // Playback switches the speaker on; its first tick comes one tick period later.
   run.tick_zero_cycles = run.timeline.at(1).at_cycles + kMusicTickPeriodCycles;

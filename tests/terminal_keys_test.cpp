@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/terminal/key_decoder.h"
+#include "machine/pc_keyboard.h"
 
 namespace fade {
 namespace {
@@ -17,9 +18,18 @@ struct DecodeCase {
   std::vector<KeyWord> keys;       // after the reads and the lone-Esc timeout
 };
 
+// The words the keyboard stores for the keys pressed.
+std::vector<KeyWord> Stored(const std::vector<PhysicalKey>& keys) {
+  std::vector<KeyWord> words;
+  for (const PhysicalKey key : keys) {
+    if (const auto word = StoredWord(key)) words.push_back(*word);
+  }
+  return words;
+}
+
 std::vector<KeyWord> Decode(const std::vector<std::string>& reads) {
   KeyDecoder decoder;
-  std::vector<KeyWord> keys;
+  std::vector<PhysicalKey> keys;
   milliseconds now{0};
   for (const std::string& read : reads) {
     decoder.Feed(std::span(reinterpret_cast<const std::uint8_t*>(read.data()), read.size()), now,
@@ -28,7 +38,7 @@ std::vector<KeyWord> Decode(const std::vector<std::string>& reads) {
   }
   decoder.Expire(now + KeyDecoder::kLoneEscTimeout, keys);
   EXPECT_FALSE(decoder.waiting());
-  return keys;
+  return Stored(keys);
 }
 
 std::string Keys(const std::vector<KeyWord>& keys) {
@@ -142,7 +152,7 @@ TEST(KeyDecoderTest, EscAloneIsTheEscKeyOnlyOnceTheTimeoutHasPassed) {
   const std::uint8_t esc[] = {0x1B};
   const std::uint8_t rest[] = {'[', 'A'};
   const std::uint8_t x[] = {'x'};
-  std::vector<KeyWord> keys;
+  std::vector<PhysicalKey> keys;
 
   KeyDecoder decoder;
   decoder.Feed(esc, milliseconds(0), keys);
@@ -150,20 +160,20 @@ TEST(KeyDecoderTest, EscAloneIsTheEscKeyOnlyOnceTheTimeoutHasPassed) {
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(decoder.waiting());
   decoder.Expire(milliseconds(50), keys);
-  EXPECT_EQ(Keys(keys), Keys({W(0x011B)}));
+  EXPECT_EQ(Keys(Stored(keys)), Keys({W(0x011B)}));
 
   // The rest of a sequence within the timeout completes it.
   keys.clear();
   decoder.Feed(esc, milliseconds(100), keys);
   decoder.Expire(milliseconds(130), keys);
   decoder.Feed(rest, milliseconds(140), keys);
-  EXPECT_EQ(Keys(keys), Keys({W(0x48E0)}));
+  EXPECT_EQ(Keys(Stored(keys)), Keys({W(0x48E0)}));
 
   // A key typed after the timeout, before anything looked: Esc, then the key, not Alt-x.
   keys.clear();
   decoder.Feed(esc, milliseconds(200), keys);
   decoder.Feed(x, milliseconds(260), keys);
-  EXPECT_EQ(Keys(keys), Keys({W(0x011B), W(0x2D78)}));
+  EXPECT_EQ(Keys(Stored(keys)), Keys({W(0x011B), W(0x2D78)}));
 }
 
 }  // namespace

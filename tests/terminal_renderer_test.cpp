@@ -5,10 +5,10 @@
 #include <regex>
 #include <string>
 
+#include "host/system/terminal_text.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_view.h"
-#include "host/terminal_text.h"
 #include "machine/code_page_437.h"
 #include "machine/display_adapter.h"
 

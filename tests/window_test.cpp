@@ -70,7 +70,8 @@ TEST(WindowKeysTest, PhysicalKeysWithModifiersGiveTheStoredWords) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto word = KeyWordFor(c.scancode, c.modifiers);
+    const auto key = PhysicalKeyFor(c.scancode, c.modifiers);
+    const auto word = key ? StoredWord(*key) : std::nullopt;
     ASSERT_EQ(word.has_value(), c.word.has_value());
     if (!word) continue;
     EXPECT_EQ(word->character, c.word->character);
@@ -85,7 +86,8 @@ TEST(WindowKeysTest, WordsCarryTheKeysOwnScanCode) {
   for (int code = 0; code < SDL_NUM_SCANCODES; ++code) {
     const auto scancode = static_cast<SDL_Scancode>(code);
     const std::uint16_t set1 = Set1ScanCode(scancode);
-    const auto word = KeyWordFor(scancode, kNone);
+    const auto key = PhysicalKeyFor(scancode, kNone);
+    const auto word = key ? StoredWord(*key) : std::nullopt;
     if (!word || set1 == 0) continue;
     std::uint8_t expected = set1 & 0xFF;
     if (set1 == 0xE01C || set1 == 0xE035) expected = 0xE0;

@@ -8,16 +8,15 @@
 #include <mutex>
 #include <string>
 
-#include "host/sound/audio_clock.h"
+#include "host/front_end/sound_device.h"
 #include "host/sound/sample_ring.h"
-#include "machine/host_interfaces.h"
 
 namespace fade {
 
 // The speaker's samples through this computer's sound card, with SDL2. The machine's thread
 // writes into a ring; the device's callback reads from it. Running short pads with silence and
 // counts an underrun.
-class SdlAudioOutput final : public SoundSink, public AudioClock {
+class SdlAudioOutput final : public SoundDevice {
  public:
   // The buffer asked of the device, about 11 ms.
   static constexpr int kDeviceBufferSamples = 512;
@@ -41,7 +40,7 @@ class SdlAudioOutput final : public SoundSink, public AudioClock {
 
   // Waits until the device has played everything written and gone on to silence, for at most
   // `timeout`; the device then closes without a click.
-  void Drain(std::chrono::milliseconds timeout);
+  void Drain(std::chrono::milliseconds timeout) override;
 
   std::uint64_t underruns() const { return underruns_.load(std::memory_order_acquire); }
   // Samples that found the ring full (only when the device has stopped taking any).

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "machine/host_interfaces.h"
+#include "sound/sound_sink.h"
 
 namespace fade {
 

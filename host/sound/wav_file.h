@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "machine/host_interfaces.h"
+#include "sound/sound_sink.h"
 
 namespace fade {
 

@@ -59,13 +59,13 @@ constexpr std::size_t kLongestSequence = 32;
 struct Step {
   bool complete = false;   // false: more bytes are needed
   std::size_t length = 0;  // bytes used when complete
-  std::optional<KeyWord> key;
+  std::optional<PhysicalKey> key;
 };
 
 constexpr Step NeedMore() {
   return Step{};
 }
-Step Done(std::size_t length, std::optional<KeyWord> key = std::nullopt) {
+Step Done(std::size_t length, std::optional<PhysicalKey> key = std::nullopt) {
   return Step{true, length, key};
 }
 
@@ -112,7 +112,7 @@ std::optional<Parameters> ReadParameters(std::string_view text) {
   return parameters;
 }
 
-std::optional<KeyWord> CsiKey(std::string_view parameter_text, char final, bool alt_prefix) {
+std::optional<PhysicalKey> CsiKey(std::string_view parameter_text, char final, bool alt_prefix) {
   const auto parameters = ReadParameters(parameter_text);
   if (!parameters) return std::nullopt;
   const int first = parameters->values[0];
@@ -120,24 +120,24 @@ std::optional<KeyWord> CsiKey(std::string_view parameter_text, char final, bool 
   if (final == '~') {
     const auto key = TildeKey(first);
     if (!key) return std::nullopt;
-    return WordOf(*key, modifiers);
+    return KeyOf(*key, modifiers);
   }
   if (first > 1) return std::nullopt;
   if (final == kBackTabFinal) {
     KeyModifiers shifted = modifiers;
     shifted.shift = true;
-    return WordOf(NamedKey::kTab, shifted);
+    return KeyOf(NamedKey::kTab, shifted);
   }
   const auto key = FinalLetterKey(final);
   if (!key) return std::nullopt;
-  return WordOf(*key, modifiers);
+  return KeyOf(*key, modifiers);
 }
 
 // An introducer (ESC [ or ESC O) with nothing after it once the timeout has passed: the user
 // typed Alt with [ or O, or Esc before them.
 Step LoneIntroducer(std::string_view bytes, std::size_t start, bool alt_prefix) {
-  if (alt_prefix) return Done(start - 1, WordOf(NamedKey::kEscape, {.alt = true}));
-  return Done(start, AltWordOfCharacter(static_cast<std::uint8_t>(bytes[start - 1])));
+  if (alt_prefix) return Done(start - 1, KeyOf(NamedKey::kEscape, {.alt = true}));
+  return Done(start, AltKeyOfCharacter(static_cast<std::uint8_t>(bytes[start - 1])));
 }
 
 // ESC [ ... from `start`, the first byte after the '['.
@@ -148,7 +148,7 @@ Step ParseCsi(std::string_view bytes, std::size_t start, bool alt_prefix, bool f
     const char letter = bytes[start + 1];
     const auto index = static_cast<std::size_t>(letter - 'A');
     if (letter >= 'A' && index < kLinuxConsoleFunctionKeys.size()) {
-      return Done(start + 2, WordOf(kLinuxConsoleFunctionKeys[index], {.alt = alt_prefix}));
+      return Done(start + 2, KeyOf(kLinuxConsoleFunctionKeys[index], {.alt = alt_prefix}));
     }
     return Done(start + 2);
   }
@@ -180,7 +180,7 @@ Step ParseSs3(std::string_view bytes, std::size_t start, bool alt_prefix, bool f
   if (last < 0x40 || last > 0x7E) return Done(i);
   const auto key = FinalLetterKey(last);
   if (!key) return Done(i + 1);
-  return Done(i + 1, WordOf(*key, ModifiersOf(modifier, alt_prefix)));
+  return Done(i + 1, KeyOf(*key, ModifiersOf(modifier, alt_prefix)));
 }
 
 // The PC character whose glyph is this Unicode character, for the glyphs outside ASCII.
@@ -217,36 +217,36 @@ Step ParseUtf8(std::string_view bytes, bool final) {
   // The PC stores a character typed by its code (Alt with the keypad) with scan code 0.
   const auto code = CodeOfGlyph(glyph);
   if (!code) return Done(continuation + 1);
-  return Done(continuation + 1, KeyWord{*code, 0});
+  return Done(continuation + 1, PhysicalKey::AltKeypad(*code));
 }
 
 Step ParseOne(std::string_view bytes, bool final) {
   const auto first = static_cast<std::uint8_t>(bytes[0]);
   if (first != kEsc) {
-    if (first < 0x80) return Done(1, WordOfCharacter(first));
+    if (first < 0x80) return Done(1, KeyOfCharacter(first));
     return ParseUtf8(bytes, final);
   }
-  if (bytes.size() == 1) return final ? Done(1, WordOf(NamedKey::kEscape, {})) : NeedMore();
+  if (bytes.size() == 1) return final ? Done(1, KeyOf(NamedKey::kEscape, {})) : NeedMore();
   const char second = bytes[1];
   if (second == '[') return ParseCsi(bytes, 2, false, final);
   if (second == 'O') return ParseSs3(bytes, 2, false, final);
   if (second == kEsc) {
     // Alt-Esc, or Alt with a key that sends a sequence of its own.
     if (bytes.size() == 2)
-      return final ? Done(2, WordOf(NamedKey::kEscape, {.alt = true})) : NeedMore();
+      return final ? Done(2, KeyOf(NamedKey::kEscape, {.alt = true})) : NeedMore();
     if (bytes[2] == '[') return ParseCsi(bytes, 3, true, final);
     if (bytes[2] == 'O') return ParseSs3(bytes, 3, true, final);
-    return Done(2, WordOf(NamedKey::kEscape, {.alt = true}));
+    return Done(2, KeyOf(NamedKey::kEscape, {.alt = true}));
   }
   const auto next = static_cast<std::uint8_t>(second);
-  if (next < 0x80) return Done(2, AltWordOfCharacter(next));
-  return Done(1, WordOf(NamedKey::kEscape, {}));  // Esc, then a character of its own
+  if (next < 0x80) return Done(2, AltKeyOfCharacter(next));
+  return Done(1, KeyOf(NamedKey::kEscape, {}));  // Esc, then a character of its own
 }
 
 }  // namespace
 
 void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::chrono::nanoseconds now,
-                      std::vector<KeyWord>& keys) {
+                      std::vector<PhysicalKey>& keys) {
   if (bytes.empty()) return;
   // An Esc left waiting past the timeout was the Esc key, whatever comes now.
   Expire(now, keys);
@@ -255,12 +255,12 @@ void KeyDecoder::Feed(std::span<const std::uint8_t> bytes, std::chrono::nanoseco
   Decode(false, keys);
 }
 
-void KeyDecoder::Expire(std::chrono::nanoseconds now, std::vector<KeyWord>& keys) {
+void KeyDecoder::Expire(std::chrono::nanoseconds now, std::vector<PhysicalKey>& keys) {
   if (pending_.empty() || now - last_byte_at_ < kLoneEscTimeout) return;
   Decode(true, keys);
 }
 
-void KeyDecoder::Decode(bool final, std::vector<KeyWord>& keys) {
+void KeyDecoder::Decode(bool final, std::vector<PhysicalKey>& keys) {
   std::size_t position = 0;
   while (position < pending_.size()) {
     const Step step = ParseOne(std::string_view(pending_).substr(position), final);

@@ -10,7 +10,7 @@
 
 namespace fade {
 
-// Turns the bytes a terminal sends for keys into key words: characters, control codes, the
+// Turns the bytes a terminal sends for keys into the keys pressed: characters, control codes, the
 // escape sequences of cursor and function keys (with their modifiers) and Esc as an Alt prefix.
 // UTF-8 characters become the PC character with the same glyph; others are dropped. A sequence
 // split over several reads is completed by the next read; an Esc that nothing follows within
@@ -21,14 +21,14 @@ class KeyDecoder {
 
   // Bytes that have just arrived; keys they complete are appended to `keys`.
   void Feed(std::span<const std::uint8_t> bytes, std::chrono::nanoseconds now,
-            std::vector<KeyWord>& keys);
+            std::vector<PhysicalKey>& keys);
   // Resolves an unfinished sequence once no byte has come for the timeout.
-  void Expire(std::chrono::nanoseconds now, std::vector<KeyWord>& keys);
+  void Expire(std::chrono::nanoseconds now, std::vector<PhysicalKey>& keys);
   // Whether bytes wait for the rest of a sequence.
   bool waiting() const { return !pending_.empty(); }
 
  private:
-  void Decode(bool final, std::vector<KeyWord>& keys);
+  void Decode(bool final, std::vector<PhysicalKey>& keys);
 
   std::string pending_;
   std::chrono::nanoseconds last_byte_at_{};

@@ -93,25 +93,28 @@ std::uint16_t Set1OfCharacter(std::uint8_t character) {
 
 }  // namespace
 
-KeyWord WordOf(NamedKey key, KeyModifiers modifiers) {
-  return *PcKeyWord(kNamedKeys[static_cast<std::size_t>(key)].set1, modifiers);
+PhysicalKey KeyOf(NamedKey key, KeyModifiers modifiers) {
+  return PhysicalKey{kNamedKeys[static_cast<std::size_t>(key)].set1, modifiers};
 }
 
-std::optional<KeyWord> WordOfCharacter(std::uint8_t character) {
-  if (const auto named = NamedKeyOfCode(character)) return WordOf(*named, {});
+std::optional<PhysicalKey> KeyOfCharacter(std::uint8_t character) {
+  if (const auto named = NamedKeyOfCode(character)) return KeyOf(*named, {});
   if (character >= 0x80) return std::nullopt;
   const std::uint16_t set1 = Set1OfCharacter(character);
-  if (character < 0x20) return PcKeyWord(set1, {.ctrl = true});
-  // The Shift word when it is the one that types this character (Shift-a: 'A').
+  if (set1 == 0) return std::nullopt;
+  if (character < 0x20) return PhysicalKey{set1, {.ctrl = true}};
+  // Shift when it is what types this character (Shift-a: 'A').
   const auto shifted = PcKeyWord(set1, {.shift = true});
-  if (shifted && shifted->character == character) return shifted;
-  return PcKeyWord(set1, {});
+  if (shifted && shifted->character == character) return PhysicalKey{set1, {.shift = true}};
+  return PhysicalKey{set1, {}};
 }
 
-std::optional<KeyWord> AltWordOfCharacter(std::uint8_t character) {
-  if (const auto named = NamedKeyOfCode(character)) return WordOf(*named, {.alt = true});
+std::optional<PhysicalKey> AltKeyOfCharacter(std::uint8_t character) {
+  if (const auto named = NamedKeyOfCode(character)) return KeyOf(*named, {.alt = true});
   if (character >= 0x80) return std::nullopt;
-  return PcKeyWord(Set1OfCharacter(character), {.alt = true});
+  const std::uint16_t set1 = Set1OfCharacter(character);
+  if (set1 == 0) return std::nullopt;
+  return PhysicalKey{set1, {.alt = true}};
 }
 
 }  // namespace fade

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/pc_keyboard.h"
 #include "machine/keyboard.h"
+#include "machine/pc_keyboard.h"
 
 namespace fade {
 
@@ -39,17 +39,17 @@ enum class NamedKey : std::uint8_t {
   kEscape,
 };
 
-// The word an enhanced keyboard's services store for a named key with Shift, Ctrl or Alt held
-// (a terminal reports no lock keys). Alt takes precedence over Ctrl, Ctrl over Shift, as in
-// the keyboard services.
-KeyWord WordOf(NamedKey key, KeyModifiers modifiers);
+// The PC key behind a named key, pressed with Shift, Ctrl or Alt held (a terminal reports no
+// lock keys).
+PhysicalKey KeyOf(NamedKey key, KeyModifiers modifiers);
 
-// The word stored for an ASCII character typed on the US keyboard (a printable character or
-// a control code made with Ctrl); nothing for codes no key makes alone.
-std::optional<KeyWord> WordOfCharacter(std::uint8_t character);
+// The key of the US keyboard that types an ASCII character (a printable character, with
+// Shift when that is what types it, or a control code made with Ctrl); nothing for codes no
+// key makes alone.
+std::optional<PhysicalKey> KeyOfCharacter(std::uint8_t character);
 
-// The word stored when Alt is held with the key that types `character` (the character as
-// typed without Alt, shifted or not); nothing for codes of no key.
-std::optional<KeyWord> AltWordOfCharacter(std::uint8_t character);
+// The key that types `character` (the character as typed without Alt, shifted or not), pressed
+// with Alt held; nothing for codes of no key.
+std::optional<PhysicalKey> AltKeyOfCharacter(std::uint8_t character);
 
 }  // namespace fade

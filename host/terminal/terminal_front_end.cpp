@@ -1,92 +1,66 @@
 #include "host/terminal/terminal_front_end.h"
 
-#include <poll.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
+#include <cstdlib>
 
-#include "host/terminal/terminal_frame.h"
-#include "host/terminal/terminal_renderer.h"
-#include "machine/display_modes.h"
+#include "host/terminal/terminal_colours.h"
+#include "host/terminal/terminal_display.h"
 
 namespace fade {
 namespace {
 
-// Reads per Pump, so that a flood of input cannot hold the machine up.
-constexpr int kMaxReadsPerPump = 8;
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+
+class TerminalFrontEnd final : public FrontEnd {
+ public:
+  TerminalFrontEnd(const FrontEndRequest& request, std::unique_ptr<SoundDevice> sound,
+                   std::unique_ptr<TerminalDisplay> terminal)
+      : request_(request), sound_(std::move(sound)), terminal_(std::move(terminal)) {}
+
+  void Show(const DisplayAdapter& display, bool blink_visible) override {
+    terminal_->Present(display, blink_visible);
+  }
+  void DeliverKeys(Keyboard& keyboard) override { terminal_->DeliverKeys(keyboard); }
+  bool wants_end() const override { return terminal_->close_requested(); }
+  bool shows_screen() const override { return true; }
+  RunClock clock() override {
+    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
+  }
+  SoundSink* speaker() override { return sound_.get(); }
+
+  void Finish(const DisplayAdapter& final_screen, bool, RunEnd how) override {
+    if (sound_) {
+      sound_->Drain(kDrainTimeout);
+      sound_.reset();
+    }
+    // The screen the program leaves behind stays on the terminal, below it the shell.
+    terminal_->Finish(how == RunEnd::kByItself ? &final_screen : nullptr);
+  }
+
+ private:
+  FrontEndRequest request_;
+  std::unique_ptr<SoundDevice> sound_;
+  std::unique_ptr<TerminalDisplay> terminal_;
+};
 
 }  // namespace
 
-std::unique_ptr<TerminalFrontEnd> TerminalFrontEnd::Open(TerminalSession::Use use,
-                                                         ColourDepth depth, RealTimeClock& clock,
-                                                         std::string& error) {
-  auto session = TerminalSession::Open(STDIN_FILENO, STDOUT_FILENO, use, error);
-  if (!session) return nullptr;
-  auto front_end =
-      std::unique_ptr<TerminalFrontEnd>(new TerminalFrontEnd(std::move(session), depth, clock));
-  if (use == TerminalSession::Use::kFullScreen) {
-    front_end->view_.emplace(depth, front_end->session_->Size());
+std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, std::string& error) {
+  if (request.automatic && !(::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO))) {
+    error = "no terminal on standard input and output";
+    return nullptr;
   }
-  return front_end;
-}
-
-TerminalFrontEnd::TerminalFrontEnd(std::unique_ptr<TerminalSession> session, ColourDepth depth,
-                                   RealTimeClock& clock)
-    : session_(std::move(session)), depth_(depth), clock_(clock) {}
-
-std::string TerminalFrontEnd::RedrawAfterSignals() {
-  const bool resized = session_->TakeResized();
-  const bool resumed = session_->TakeResumed();
-  if (!view_ || !(resized || resumed)) return {};
-  return view_->Redraw(session_->Size());
-}
-
-void TerminalFrontEnd::Present(const DisplayAdapter& display, bool blink_visible) {
-  if (!view_) return;
-  std::string out = RedrawAfterSignals();
-  out += view_->Show(CaptureFrame(display, blink_visible));
-  session_->Write(out);
-}
-
-void TerminalFrontEnd::ReadKeys() {
-  const int fd = session_->input_fd();
-  for (int i = 0; i < kMaxReadsPerPump && !input_ended_; ++i) {
-    pollfd ready{fd, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, 0);
-    if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
-    if (!(ready.revents & POLLIN)) {
-      input_ended_ = (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-      break;
-    }
-    std::array<std::uint8_t, 256> bytes{};
-    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      input_ended_ = true;
-      break;
-    }
-    decoder_.Feed(std::span(bytes.data(), static_cast<std::size_t>(n)), clock_.Now(), keys_);
-  }
-  decoder_.Expire(clock_.Now(), keys_);
-}
-
-void TerminalFrontEnd::Pump(Keyboard& keyboard) {
-  session_->Write(RedrawAfterSignals());
-  if (!session_->raw_input()) return;  // keys come from redirected standard input instead
-  ReadKeys();
-  for (const KeyWord key : keys_) keyboard.Push(key);  // a full buffer drops keys, as on the PC
-  keys_.clear();
-}
-
-void TerminalFrontEnd::Finish(const DisplayAdapter* final_screen) {
-  std::string kept;
-  if (view_ && final_screen && final_screen->mode().kind == DisplayKind::kText) {
-    kept = RenderFinalScreen(CaptureFrame(*final_screen, true), depth_);
-  }
-  session_->Restore();
-  session_->Write(kept);
+  // The sound card first, so that a notice about it is readable before the terminal takes
+  // over the screen.
+  std::unique_ptr<SoundDevice> sound = request.open_sound_device();
+  const char* colorterm = std::getenv("COLORTERM");
+  auto terminal = TerminalDisplay::Open(
+      TerminalSession::Use::kFullScreen,
+      ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt),
+      *request.real_time, error);
+  if (!terminal) return nullptr;
+  return std::make_unique<TerminalFrontEnd>(request, std::move(sound), std::move(terminal));
 }
 
 }  // namespace fade

@@ -1,50 +1,14 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "host/front_end.h"
-#include "host/real_time.h"
-#include "host/terminal/key_decoder.h"
-#include "host/terminal/terminal_session.h"
-#include "host/terminal/terminal_view.h"
+#include "host/front_end/front_end.h"
 
 namespace fade {
 
-// The emulated screen drawn in the terminal and its keys read from it, or (keys only) just
-// the keys. Reading never waits.
-class TerminalFrontEnd final : public FramePresenter, public KeySource {
- public:
-  // Takes the terminal on standard input and output; nothing, with the reason in `error`,
-  // when it cannot.
-  static std::unique_ptr<TerminalFrontEnd> Open(TerminalSession::Use use, ColourDepth depth,
-                                                RealTimeClock& clock, std::string& error);
-
-  void Present(const DisplayAdapter& display, bool blink_visible) override;
-  void Pump(Keyboard& keyboard) override;
-  // The terminal has gone (hung up): nothing can be shown or typed any more.
-  bool close_requested() const override { return input_ended_; }
-
-  // Gives the terminal back as it was found. A text screen in `final_screen` leaves the rows
-  // that hold anything on the terminal's normal screen, in colour.
-  void Finish(const DisplayAdapter* final_screen);
-
- private:
-  TerminalFrontEnd(std::unique_ptr<TerminalSession> session, ColourDepth depth,
-                   RealTimeClock& clock);
-  // What a resize or a resumption since the last look needs drawn.
-  std::string RedrawAfterSignals();
-  void ReadKeys();
-
-  std::unique_ptr<TerminalSession> session_;
-  ColourDepth depth_;
-  RealTimeClock& clock_;
-  std::optional<TerminalView> view_;  // only when the screen is shown
-  KeyDecoder decoder_;
-  std::vector<KeyWord> keys_;
-  bool input_ended_ = false;
-};
+// The intro drawn in the terminal on standard output, its keys read raw from it. When the
+// intro has run to its end, the rows of its closing screen stay on the terminal.
+std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, std::string& error);
 
 }  // namespace fade

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/terminal_text.h"
+#include "host/system/terminal_text.h"
 #include "machine/code_page_437.h"
 #include "machine/rasteriser.h"
 

@@ -124,8 +124,10 @@ constexpr std::array<std::uint16_t, SDL_NUM_SCANCODES> kSet1OfScancode = [] {
 
 }  // namespace
 
-std::optional<KeyWord> KeyWordFor(SDL_Scancode scancode, KeyModifiers modifiers) {
-  return PcKeyWord(Set1ScanCode(scancode), modifiers);  // code 0 is no key
+std::optional<PhysicalKey> PhysicalKeyFor(SDL_Scancode scancode, KeyModifiers modifiers) {
+  const std::uint16_t set1 = Set1ScanCode(scancode);
+  if (set1 == 0) return std::nullopt;
+  return PhysicalKey{set1, modifiers};
 }
 
 std::uint16_t Set1ScanCode(SDL_Scancode scancode) {

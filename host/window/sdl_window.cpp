@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/window/sdl_keys.h"
+#include "machine/pc_keyboard.h"
 
 namespace fade {
 namespace {
@@ -174,9 +175,9 @@ bool SdlWindow::Handle(const SDL_Event& event, Keyboard* keyboard) {
         if (!event.key.repeat) ToggleFullscreen();
         return false;
       }
-      const auto word = KeyWordFor(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
-      if (!word) return false;
-      if (keyboard) keyboard->Push(*word);
+      const auto key = PhysicalKeyFor(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
+      if (!key || !StoredWord(*key)) return false;  // a modifier alone, or no key of the PC's
+      if (keyboard) keyboard->Press(*key);
       return true;
     }
     case SDL_WINDOWEVENT:
@@ -198,7 +199,7 @@ bool SdlWindow::Handle(const SDL_Event& event, Keyboard* keyboard) {
   }
 }
 
-void SdlWindow::Pump(Keyboard& keyboard) {
+void SdlWindow::DeliverKeys(Keyboard& keyboard) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, &keyboard);
 }

@@ -6,25 +6,27 @@
 #include <memory>
 #include <string>
 
-#include "host/front_end.h"
 #include "host/window/sharp_scaling.h"
+#include "machine/display_adapter.h"
+#include "machine/keyboard.h"
 #include "machine/rasteriser.h"
 
 namespace fade {
 
 // The emulated screen in a desktop window, and the keys typed into it. The picture keeps the
 // monitor's 4:3 shape, sharp at any size; Alt+Enter toggles full screen.
-class SdlWindow final : public FramePresenter, public KeySource {
+class SdlWindow final {
  public:
   // Opens the window; nothing, with the reason in `error`, when no graphical display opens.
   static std::unique_ptr<SdlWindow> Open(bool fullscreen, std::string& error);
-  ~SdlWindow() override;
+  ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
-  void Present(const DisplayAdapter& display, bool blink_visible) override;
-  void Pump(Keyboard& keyboard) override;
-  bool close_requested() const override { return close_requested_; }
+  void Present(const DisplayAdapter& display, bool blink_visible);
+  // Handles the window's events; the keys typed go into `keyboard`.
+  void DeliverKeys(Keyboard& keyboard);
+  bool close_requested() const { return close_requested_; }
 
   // After the program has ended: shows the last screen until a key, a close or `stop`.
   void HoldUntilKeyOrClose(const std::function<bool()>& stop);

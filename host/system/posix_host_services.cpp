@@ -1,4 +1,4 @@
-#include "host/posix_host_services.h"
+#include "host/system/posix_host_services.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "host/terminal_text.h"
-#include "host/termination_signals.h"
+#include "host/system/terminal_text.h"
+#include "host/system/termination_signals.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "host/real_time.h"
+#include "host/system/real_time.h"
 
 #include <cerrno>
 #include <ctime>

@@ -1,11 +1,13 @@
-#include "host/options.h"
+#include "host/command_line/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "host/terminal_text.h"
+#include "host/live/front_ends.h"
+#include "host/system/terminal_text.h"
 
 namespace fade {
 namespace {
@@ -32,22 +34,9 @@ constexpr std::string_view kUsage =
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
-struct DisplayName {
-  std::string_view name;
-  DisplayChoice choice;
-};
-constexpr std::array<DisplayName, 4> kDisplayNames = {{
-    {"auto", DisplayChoice::kAuto},
-    {"window", DisplayChoice::kWindow},
-    {"terminal", DisplayChoice::kTerminal},
-    {"none", DisplayChoice::kNone},
-}};
-
-std::optional<DisplayChoice> ParseDisplay(std::string_view text) {
-  for (const DisplayName& d : kDisplayNames) {
-    if (d.name == text) return d.choice;
-  }
-  return std::nullopt;
+bool IsDisplayName(std::string_view text) {
+  if (text == kAutomaticFrontEnd) return true;
+  return std::ranges::any_of(kFrontEnds, [&](const FrontEndEntry& e) { return e.name == text; });
 }
 
 std::optional<double> ParseSpeed(std::string_view text) {
@@ -90,9 +79,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
 
     if (name == "--display" && has_value) {
-      const auto display = ParseDisplay(value);
-      if (!display) return Mistake("unknown display in", argument);
-      result.options.display = *display;
+      if (!IsDisplayName(value)) return Mistake("unknown display in", argument);
+      result.options.display = std::string(value);
     } else if (name == "--speed" && has_value) {
       const auto speed = ParseSpeed(value);
       if (!speed) return Mistake("speed must be a number from 0.01 to 1000 in", argument);

@@ -1,6 +1,5 @@
-#include "host/pacer.h"
+#include "host/pacing/pacer.h"
 
-#include "console/run_time_error.h"
 #include "machine/blink.h"
 #include "machine/clock.h"
 #include "machine/display_modes.h"
@@ -16,14 +15,12 @@ std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles) {
   return std::chrono::nanoseconds(static_cast<std::int64_t>(ns));
 }
 
-Pacer::Pacer(FramePresenter& presenter, KeySource& keys, Keyboard& keyboard,
-             RealTimeClock* real_time, std::function<bool()> end_requested, AudioClock* audio)
-    : presenter_(presenter),
-      keys_(keys),
+Pacer::Pacer(FrontEnd& front_end, Keyboard& keyboard, std::function<bool()> end_requested)
+    : front_end_(front_end),
       keyboard_(keyboard),
-      real_time_(real_time),
+      real_time_(front_end.clock().real_time),
       end_requested_(std::move(end_requested)),
-      audio_(real_time ? audio : nullptr) {}
+      audio_(real_time_ ? front_end.clock().audio : nullptr) {}
 
 bool Pacer::NeedsPresent(const DisplayAdapter& display, bool blink_visible) const {
   if (frames_presented_ == 0 && waiting_frames_.empty()) return true;
@@ -32,11 +29,11 @@ bool Pacer::NeedsPresent(const DisplayAdapter& display, bool blink_visible) cons
 }
 
 void Pacer::Present(const DisplayAdapter& display, bool blink_visible) {
-  presenter_.Present(display, blink_visible);
+  front_end_.Show(display, blink_visible);
   ++frames_presented_;
 }
 
-void Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
+HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
   const bool blink_visible = BlinkVisible(now_cycles, RefreshHz(display.mode().number));
   if (NeedsPresent(display, blink_visible)) {
     if (audio_) {
@@ -48,17 +45,16 @@ void Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
     shown_generation_ = display.generation();
     shown_blink_visible_ = blink_visible;
   }
-  keys_.Pump(keyboard_);
-  if (ended_by_host_) return;  // termination is under way: let it finish at once
-  if (keys_.close_requested() || end_requested_()) {
-    ended_by_host_ = true;
-    throw ProgramEnd{};
-  }
+  front_end_.DeliverKeys(keyboard_);
+  // Once the end is asked for, termination runs at once, without waiting.
+  if (!ended_by_host_ && (front_end_.wants_end() || end_requested_())) ended_by_host_ = true;
+  if (ended_by_host_) return HostAnswer::kEndProgram;
   if (audio_) {
     FollowAudio();
   } else if (real_time_) {
     FollowRealTime(now_cycles);
   }
+  return HostAnswer::kGoOn;
 }
 
 void Pacer::FollowAudio() {

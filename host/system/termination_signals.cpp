@@ -1,4 +1,4 @@
-#include "host/termination_signals.h"
+#include "host/system/termination_signals.h"
 
 #include <csignal>
 #include <initializer_list>

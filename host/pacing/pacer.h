@@ -5,9 +5,7 @@
 #include <deque>
 #include <functional>
 
-#include "host/front_end.h"
-#include "host/real_time.h"
-#include "host/sound/audio_clock.h"
+#include "host/front_end/front_end.h"
 #include "machine/display_adapter.h"
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
@@ -34,17 +32,17 @@ inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
 // late wake-up is made up at the next refresh and nothing drifts over a run. Only after a stall
 // longer than kLongestCatchUp do the deadlines move on, so the intro resumes at its pace.
 //
-// A closed window or a termination signal ends the program from here: ProgramEnd is thrown
-// once, and termination then runs without waiting.
+// A closed window or a termination signal is answered from here: the program is asked to end
+// through its normal termination, which then runs without waiting.
 class Pacer final : public FrameSink {
  public:
-  // `real_time` null: unpaced, the machine runs as fast as it is computed (and `audio` is not
-  // used). `audio` null: real time is the clock.
+  // The front end's clock paces the run: without real time the machine runs as fast as it is
+  // computed (and a sound device is not used); without a sound device real time is the clock.
   Pacer(
-      FramePresenter& presenter, KeySource& keys, Keyboard& keyboard, RealTimeClock* real_time,
-      std::function<bool()> end_requested = [] { return false; }, AudioClock* audio = nullptr);
+      FrontEnd& front_end, Keyboard& keyboard,
+      std::function<bool()> end_requested = [] { return false; });
 
-  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
 
   // After the run's last sound has been written: lets the device play it out while showing the
   // frames still waiting for their moment, then shows the last of them.
@@ -70,8 +68,7 @@ class Pacer final : public FrameSink {
   void FollowAudio();
   void FollowRealTime(std::uint64_t now_cycles);
 
-  FramePresenter& presenter_;
-  KeySource& keys_;
+  FrontEnd& front_end_;
   Keyboard& keyboard_;
   RealTimeClock* real_time_;
   std::function<bool()> end_requested_;

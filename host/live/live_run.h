@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/options.h"
+#include "host/live/options.h"
 
 namespace fade {
 

@@ -148,15 +148,6 @@ static_assert(std::ranges::adjacent_find(kPcKeys, [](const PcKey& a, const PcKey
                 return a.set1 >= b.set1;
               }) == kPcKeys.end());
 
-// The state of the keys that change what a key means.
-struct KeyModifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-  bool caps_lock = false;
-  bool num_lock = false;
-};
-
 // The key with this set-1 make code; nothing for a code of no key. (A copy rather than a
 // pointer: GCC's sanitizer builds refuse to compare a table's address in constant expressions.)
 constexpr std::optional<PcKey> FindPcKey(std::uint16_t set1) {
@@ -203,6 +194,16 @@ inline constexpr std::array<std::uint16_t, 128> kSet1OfPrintable = [] {
 // The set-1 make code of the key that types a printable ASCII character; 0 for other codes.
 constexpr std::uint16_t Set1OfPrintable(std::uint8_t character) {
   return character < kSet1OfPrintable.size() ? kSet1OfPrintable[character] : 0;
+}
+
+// The word the keyboard services store when a key is pressed; nothing when none is stored.
+// A character code typed with Alt and the keypad is stored with scan code 0.
+constexpr std::optional<KeyWord> StoredWord(PhysicalKey key) {
+  if (key.set1 == 0) {
+    if (key.alt_keypad_code == 0) return std::nullopt;
+    return KeyWord{key.alt_keypad_code, 0};
+  }
+  return PcKeyWord(key.set1, key.modifiers);
 }
 
 }  // namespace fade

@@ -1,0 +1,31 @@
+# Each layer of the program is a library that sees only its own headers and those of the layers
+# it links. Its headers are reached through an include root of its own, which holds nothing but
+# its folder, so an include of a layer it does not link fails to compile.
+function(fade_include_root target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${folder})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# fade_layer(<target> <folder> SOURCES <files>... [USES <targets>...])
+# A layer library of the sources in <folder>; USES are the layers below it that it builds on.
+function(fade_layer target folder)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "SOURCES;USES")
+  if(arg_SOURCES)
+    add_library(${target} STATIC ${arg_SOURCES})
+    target_link_libraries(${target} PUBLIC ${arg_USES} PRIVATE fade_warnings)
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${arg_USES})
+  endif()
+  fade_include_root(${target} ${folder})
+endfunction()

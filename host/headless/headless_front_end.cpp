@@ -1,0 +1,58 @@
+#include "host/headless/headless_front_end.h"
+
+#include <unistd.h>
+
+#include "host/terminal/terminal_display.h"
+
+namespace fade {
+namespace {
+
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+
+class HeadlessFrontEnd final : public FrontEnd {
+ public:
+  HeadlessFrontEnd(const FrontEndRequest& request, std::unique_ptr<TerminalDisplay> keys,
+                   std::unique_ptr<SoundDevice> sound)
+      : request_(request), keys_(std::move(keys)), sound_(std::move(sound)) {}
+
+  void Show(const DisplayAdapter&, bool) override {}
+  void DeliverKeys(Keyboard& keyboard) override {
+    if (keys_) keys_->DeliverKeys(keyboard);
+  }
+  bool wants_end() const override { return keys_ && keys_->close_requested(); }
+  bool shows_screen() const override { return false; }
+  RunClock clock() override {
+    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
+  }
+  SoundSink* speaker() override { return sound_.get(); }
+
+  void Finish(const DisplayAdapter&, bool, RunEnd) override {
+    if (sound_) {
+      sound_->Drain(kDrainTimeout);
+      sound_.reset();
+    }
+    if (keys_) keys_->Finish(nullptr);
+  }
+
+ private:
+  FrontEndRequest request_;
+  std::unique_ptr<TerminalDisplay> keys_;
+  std::unique_ptr<SoundDevice> sound_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> OpenHeadlessFrontEnd(const FrontEndRequest& request, std::string&) {
+  std::unique_ptr<SoundDevice> sound = request.open_sound_device();
+  std::unique_ptr<TerminalDisplay> keys;
+  if (::isatty(STDIN_FILENO)) {
+    // A terminal for input: its keys, raw, through the same decoding. Should that fail, the
+    // run goes on without them.
+    std::string ignored;
+    keys = TerminalDisplay::Open(TerminalSession::Use::kKeysOnly, ColourDepth::kPalette256,
+                                 *request.real_time, ignored);
+  }
+  return std::make_unique<HeadlessFrontEnd>(request, std::move(keys), std::move(sound));
+}
+
+}  // namespace fade

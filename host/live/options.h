@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sound/sound_settings.h"
+
+namespace fade {
+
+// How the host shows the intro. None of it changes what the intro does.
+struct Options {
+  // The front end by name, or "auto": the first of them that suits this computer.
+  std::string display = "auto";
+  double speed = 1.0;  // divides the cost of all work; the tick and the refresh keep their rate
+  bool paced = true;   // machine time follows real time
+  bool fullscreen = false;
+  SoundSettings sound{};                // loudness and tone, for the sound card and the file alike
+  bool mute = false;                    // no sound card: the run plays silently, paced by real time
+  std::optional<std::string> wav_path;  // where the run's sound is also written
+};
+
+// Bounds of a sensible processor speed; outside them a run is either frozen or instant.
+inline constexpr double kMinSpeed = 0.01;
+inline constexpr double kMaxSpeed = 1000.0;
+
+}  // namespace fade

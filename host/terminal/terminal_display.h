@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/system/real_time.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/terminal_session.h"
+#include "host/terminal/terminal_view.h"
+#include "machine/display_adapter.h"
+#include "machine/keyboard.h"
+
+namespace fade {
+
+// The emulated screen drawn in the terminal and its keys read from it, or (keys only) just
+// the keys. Reading never waits.
+class TerminalDisplay final {
+ public:
+  // Takes the terminal on standard input and output; nothing, with the reason in `error`,
+  // when it cannot.
+  static std::unique_ptr<TerminalDisplay> Open(TerminalSession::Use use, ColourDepth depth,
+                                               RealTimeClock& clock, std::string& error);
+
+  void Present(const DisplayAdapter& display, bool blink_visible);
+  // Reads what was typed; the keys go into `keyboard`.
+  void DeliverKeys(Keyboard& keyboard);
+  // The terminal has gone (hung up): nothing can be shown or typed any more.
+  bool close_requested() const { return input_ended_; }
+
+  // Gives the terminal back as it was found. A text screen in `final_screen` leaves the rows
+  // that hold anything on the terminal's normal screen, in colour.
+  void Finish(const DisplayAdapter* final_screen);
+
+ private:
+  TerminalDisplay(std::unique_ptr<TerminalSession> session, ColourDepth depth,
+                  RealTimeClock& clock);
+  // What a resize or a resumption since the last look needs drawn.
+  std::string RedrawAfterSignals();
+  void ReadKeys();
+
+  std::unique_ptr<TerminalSession> session_;
+  ColourDepth depth_;
+  RealTimeClock& clock_;
+  std::optional<TerminalView> view_;  // only when the screen is shown
+  KeyDecoder decoder_;
+  std::vector<PhysicalKey> keys_;
+  bool input_ended_ = false;
+};
+
+}  // namespace fade

@@ -1,0 +1,62 @@
+#include "host/window/window_front_end.h"
+
+#include "host/window/sdl_window.h"
+
+namespace fade {
+namespace {
+
+// Longer than the sound queue and the device's buffer together.
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  WindowFrontEnd(const FrontEndRequest& request, std::unique_ptr<SdlWindow> window)
+      : request_(request), window_(std::move(window)) {
+    // Opened once the window is there: a run without a display never touches the sound card.
+    sound_ = request_.open_sound_device();
+  }
+  ~WindowFrontEnd() override {
+    sound_.reset();  // before the window, which shuts SDL down
+    window_.reset();
+  }
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+  void Show(const DisplayAdapter& display, bool blink_visible) override {
+    window_->Present(display, blink_visible);
+  }
+  void DeliverKeys(Keyboard& keyboard) override { window_->DeliverKeys(keyboard); }
+  bool wants_end() const override { return window_->close_requested(); }
+  bool shows_screen() const override { return true; }
+  bool is_keyboard() const override { return true; }
+  RunClock clock() override {
+    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
+  }
+  SoundSink* speaker() override { return sound_.get(); }
+
+  void Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd how) override {
+    if (sound_) {
+      sound_->Drain(kDrainTimeout);
+      sound_.reset();
+    }
+    if (how != RunEnd::kByItself) return;
+    // The screen the program leaves behind stays, as it would on the PC, until a key.
+    window_->Present(final_screen, blink_visible);
+    window_->HoldUntilKeyOrClose(request_.termination_requested);
+  }
+
+ private:
+  FrontEndRequest request_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SoundDevice> sound_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> OpenWindowFrontEnd(const FrontEndRequest& request, std::string& error) {
+  auto window = SdlWindow::Open(request.fullscreen, error);
+  if (!window) return nullptr;
+  return std::make_unique<WindowFrontEnd>(request, std::move(window));
+}
+
+}  // namespace fade
