@@ -11,6 +11,23 @@ namespace fade {
 // The PC's timer input: every duration in the machine is counted in these cycles.
 inline constexpr std::uint64_t kTimerClockHz = 1'193'180;
 
+// The one conversion between machine time and any other rate (samples, refreshes, blink
+// phases, nanoseconds): how many periods of `rate_hz` have passed at a moment, cycles x rate /
+// clock, rounded down or to the nearest. Split by whole seconds so that no product overflows
+// however long the run.
+enum class Rounding : std::uint8_t { kDown, kNearest };
+constexpr std::uint64_t CountAtRate(std::uint64_t cycles, std::uint64_t rate_hz,
+                                    Rounding rounding = Rounding::kDown) {
+  const std::uint64_t half = rounding == Rounding::kNearest ? kTimerClockHz / 2 : 0;
+  return cycles / kTimerClockHz * rate_hz +
+         (cycles % kTimerClockHz * rate_hz + half) / kTimerClockHz;
+}
+// The other way: the machine time at which the `count`-th period of `rate_hz` falls, rounded
+// down.
+constexpr std::uint64_t CyclesAtCount(std::uint64_t count, std::uint64_t rate_hz) {
+  return count / rate_hz * kTimerClockHz + count % rate_hz * kTimerClockHz / rate_hz;
+}
+
 // A cost or a stretch of time in timer-clock cycles, with 32 fractional bits so that work
 // costing a fraction of a cycle adds up exactly, without drift.
 struct Duration {

@@ -86,5 +86,33 @@ TEST(ClockTest, TimeLimitStopsARunThatWouldWaitForEver) {
   EXPECT_THROW(clock.Advance(Duration::Cycles(1)), MachineTimeLimitExceeded);
 }
 
+__extension__ using Unsigned128 = unsigned __int128;
+
+// The one conversion to other rates, against 128-bit arithmetic that cannot overflow, over
+// moments up to centuries of machine time.
+TEST(ClockTest, ConversionToARateIsExactForAnyRunLength) {
+  const std::vector<std::uint64_t> moments = {0,
+                                              1,
+                                              17'045,
+                                              kTimerClockHz - 1,
+                                              kTimerClockHz,
+                                              86'400 * kTimerClockHz + 12'345,
+                                              std::uint64_t{1} << 52};
+  const std::vector<std::uint64_t> rates = {60, 70, 48'000, 1'000'000'000};
+  for (const std::uint64_t cycles : moments) {
+    for (const std::uint64_t rate : rates) {
+      const Unsigned128 scaled = static_cast<Unsigned128>(cycles) * rate;
+      const auto down = static_cast<std::uint64_t>(scaled / kTimerClockHz);
+      const auto nearest = static_cast<std::uint64_t>((scaled + kTimerClockHz / 2) / kTimerClockHz);
+      EXPECT_EQ(CountAtRate(cycles, rate), down) << cycles << " at " << rate;
+      EXPECT_EQ(CountAtRate(cycles, rate, Rounding::kNearest), nearest) << cycles << " at " << rate;
+      // And back: the moment of a count of periods, rounded down.
+      const auto at =
+          static_cast<std::uint64_t>(static_cast<Unsigned128>(cycles) * kTimerClockHz / rate);
+      EXPECT_EQ(CyclesAtCount(cycles, rate), at) << cycles << " periods of " << rate;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace fade

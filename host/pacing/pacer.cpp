@@ -9,10 +9,7 @@ namespace fade {
 
 std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles) {
   constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
-  // Split so that no product overflows, however long the run.
-  const std::uint64_t ns =
-      cycles / kTimerClockHz * kNsPerSecond + cycles % kTimerClockHz * kNsPerSecond / kTimerClockHz;
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(ns));
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(CountAtRate(cycles, kNsPerSecond)));
 }
 
 Pacer::Pacer(FrontEnd& front_end, Keyboard& keyboard, std::function<bool()> end_requested)
