@@ -61,11 +61,26 @@ class MachineClock {
   std::uint64_t now_cycles() const { return now_cycles_; }
 
   // Charges work to the clock. Events due within the span fire at their own times.
-  void Advance(Duration cost);
+  void Advance(Duration cost) {
+    const std::uint64_t total_fraction = std::uint64_t{now_fraction_} + (cost.fixed & 0xFFFF'FFFFu);
+    const std::uint64_t target = now_cycles_ + cost.whole_cycles() + (total_fraction >> 32);
+    // Most work passes no event and no limit: only time moves.
+    if (target >= attention_cycles_) return AdvancePastEvents(target, total_fraction);
+    now_cycles_ = target;
+    now_fraction_ = static_cast<std::uint32_t>(total_fraction);
+  }
   // Lets time pass until the given cycle (nothing happens if it is already past).
   void AdvanceTo(std::uint64_t cycles);
 
-  void SetTimeLimit(std::optional<std::uint64_t> limit_cycles) { limit_cycles_ = limit_cycles; }
+  void SetTimeLimit(std::optional<std::uint64_t> limit_cycles) {
+    limit_cycles_ = limit_cycles;
+    RefreshNextEventTime();
+  }
+
+  // How many charges of `cost` in a row end before the next event is due (and within the
+  // time limit): while no event fires, nothing but time changes, so a loop of such charges
+  // can be charged at once.
+  std::uint64_t ChargesBeforeNextEvent(Duration cost) const;
 
   EventId Schedule(std::uint64_t at_cycles, EventPriority priority, Callback callback);
   void Cancel(EventId id);
@@ -79,6 +94,7 @@ class MachineClock {
     Callback callback;
   };
 
+  void AdvancePastEvents(std::uint64_t target, std::uint64_t total_fraction);
   void FireDueEvents(std::uint64_t until_cycles);
   void RefreshNextEventTime();
 
@@ -87,6 +103,8 @@ class MachineClock {
   EventId next_id_ = 1;
   std::vector<Event> events_;
   std::uint64_t next_event_cycles_ = UINT64_MAX;
+  // The first cycle at which a charge needs more than adding: the next event or past the limit.
+  std::uint64_t attention_cycles_ = UINT64_MAX;
   bool firing_ = false;
   std::optional<std::uint64_t> limit_cycles_;
 };

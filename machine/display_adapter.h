@@ -73,7 +73,10 @@ class DisplayAdapter {
   void SetMode(std::uint8_t mode_number);
   void SelectScanLines400() { scan_lines_400_ = true; }
   void SetActivePage(std::uint8_t page);
-  void SetCursorPosition(std::uint8_t row, std::uint8_t column);
+  void SetCursorPosition(std::uint8_t row, std::uint8_t column) {
+    cursor_row_ = row;
+    cursor_column_ = column;
+  }
   void SetCursorShape(std::uint16_t shape);
   // Moves the rectangle's rows up by `lines` and blanks the freed rows; 0 lines blanks it all.
   void ScrollUp(std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std::uint8_t right,

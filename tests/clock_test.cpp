@@ -114,5 +114,36 @@ TEST(ClockTest, ConversionToARateIsExactForAnyRunLength) {
   }
 }
 
+// The charges counted as fitting before the next event are exactly those that fire nothing:
+// one more fires it. Checked by charging one at a time.
+TEST(ClockTest, ChargesBeforeTheNextEventFireNothingAndOneMoreDoes) {
+  struct Case {
+    const char* name;
+    Duration start;  // charged first, to leave a fraction
+    Duration cost;
+    std::uint64_t event_at;
+  };
+  const std::vector<Case> cases = {
+      {"whole cycles, event on a multiple", Duration::Cycles(0), Duration::Cycles(24), 240},
+      {"whole cycles, event between", Duration::Cycles(5), Duration::Cycles(24), 250},
+      {"fractions", Duration{(std::uint64_t{7} << 32) + 123}, Duration{(23ull << 32) + 0x9A3B5C00},
+       17'045},
+      {"event at the next cycle", Duration::Cycles(99), Duration::Cycles(1), 100},
+      {"cost longer than the span", Duration::Cycles(0), Duration::Cycles(500), 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MachineClock clock;
+    bool fired = false;
+    clock.Schedule(c.event_at, EventPriority::kTimerTick, [&] { fired = true; });
+    clock.Advance(c.start);
+    const std::uint64_t charges = clock.ChargesBeforeNextEvent(c.cost);
+    for (std::uint64_t i = 0; i < charges; ++i) clock.Advance(c.cost);
+    EXPECT_FALSE(fired) << charges << " charges";
+    clock.Advance(c.cost);
+    EXPECT_TRUE(fired) << charges << " charges";
+  }
+}
+
 }  // namespace
 }  // namespace fade
