@@ -78,6 +78,7 @@ std::string Input::PollKey() {
 
 void Input::RepeatEmptyPolls() {
   if (lifecycle_.input_redirected() || machine_.keyboard.pending() > 0) return;
+  machine_.keyboard.NoteWaitingForKey();
   const Duration poll = machine_.costs.Of(Work::kPollKey);
   const std::uint64_t polls = machine_.clock.ChargesBeforeNextEvent(poll);
   if (polls > 0) DoWork(machine_, Work::kPollKey, polls);

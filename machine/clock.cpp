@@ -52,6 +52,11 @@ bool MachineClock::IsScheduled(EventId id) const {
   return std::any_of(events_.begin(), events_.end(), [id](const Event& e) { return e.id == id; });
 }
 
+bool MachineClock::HasScheduled(EventPriority priority) const {
+  return std::any_of(events_.begin(), events_.end(),
+                     [priority](const Event& e) { return e.priority == priority; });
+}
+
 void MachineClock::FireDueEvents(std::uint64_t until_cycles) {
   // An event's callback runs at the event's own time and may schedule further events, which
   // fire in this same pass when they are due. Callbacks must not charge work themselves.

@@ -58,7 +58,7 @@ TEST(LiveAudioTest, TheFanfareThroughADeviceIsPacedByItAndPlayedWhole) {
   SpeakerOutput speaker(machine.timer, *audio);
   SteadyRealTime real_time;
   testing::FakeFrontEnd front_end(RunClock{&real_time, audio.get()});
-  Pacer pacer(front_end, machine.keyboard);
+  Pacer pacer(front_end, machine);
   AheadWatch watch(pacer, *audio);
   SoundBeforePicture sound_first(speaker, watch);
   machine.SetFrameSink(&sound_first);
