@@ -7,7 +7,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev
   console-setup-linux
-  clang
+  clang clang-format shellcheck
   xvfb xauth tmux
   xdotool x11-apps
 )

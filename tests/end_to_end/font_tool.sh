@@ -11,9 +11,11 @@ le32() {  # a 32-bit little-endian number as printf escapes
     $(($1 >> 24 & 255))
 }
 psf2() {  # header size, glyph count, bytes per glyph, height; then the rest of the file
-  local header="\x72\xb5\x4a\x86$(le32 0)$(le32 "$1")$(le32 1)$(le32 "$2")$(le32 "$3")"
+  local header
+  header="\x72\xb5\x4a\x86$(le32 0)$(le32 "$1")$(le32 1)$(le32 "$2")$(le32 "$3")"
   header+="$(le32 "$4")$(le32 8)"
-  printf "$header$5" >"$dir/font.psf"
+  # The header and the rest are escapes for printf to turn into bytes.
+  printf '%b' "$header$5" >"$dir/font.psf"
 }
 
 failed=0

@@ -62,7 +62,9 @@ fade_pid() {
   local shell_pid child
   shell_pid=$(pane '#{pane_pid}')
   [ "$(cat "/proc/$shell_pid/comm")" = fade ] && { echo "$shell_pid"; return; }
-  for child in $(cat "/proc/$shell_pid/task/$shell_pid/children"); do
+  local children
+  read -r -a children <"/proc/$shell_pid/task/$shell_pid/children"
+  for child in "${children[@]}"; do
     [ "$(cat "/proc/$child/comm")" = fade ] && echo "$child"
   done
 }
