@@ -27,6 +27,8 @@ namespace {
 
 // Exit code when the sound file cannot be written, as for a mistake on the command line.
 constexpr int kWavFailedExitCode = 2;
+// Exit code when standard input ended in an error rather than its end.
+constexpr int kInputFailedExitCode = 1;
 
 void ReportWavFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -117,6 +119,11 @@ int RunLive(const Options& options) {
   if (!wav_written) {
     ReportWavFailure(*options.wav_path, wav_error);
     return kWavFailedExitCode;
+  }
+  if (host.input_error()) {
+    std::fprintf(stderr, "fade: cannot read standard input: %s\n",
+                 TerminalSafe(*host.input_error()).c_str());
+    return kInputFailedExitCode;
   }
   return status.code;
 }

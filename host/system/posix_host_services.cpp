@@ -1,10 +1,12 @@
 #include "host/system/posix_host_services.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "host/system/terminal_text.h"
@@ -13,6 +15,12 @@
 extern char** environ;
 
 namespace fade {
+namespace {
+
+// How long a wait for non-blocking input sleeps before it looks at termination requests again.
+constexpr int kInputWaitSliceMs = 100;
+
+}  // namespace
 
 TimeOfDay PosixHostServices::LocalTime() {
   timespec now{};
@@ -50,8 +58,21 @@ std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
     std::uint8_t byte = 0;
     const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
+    if (n == 0) return std::nullopt;  // the end of the input
     // A termination signal ends a wait for input as the end of the input would.
-    if (n < 0 && errno == EINTR && !TerminationRequested()) continue;
+    if (errno == EINTR) {
+      if (TerminationRequested()) return std::nullopt;
+      continue;
+    }
+    // Input opened without blocking has simply nothing yet: wait for it, looking at
+    // termination requests between slices (a request just before the wait is not missed).
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      ::poll(&ready, 1, kInputWaitSliceMs);
+      if (TerminationRequested()) return std::nullopt;
+      continue;
+    }
+    if (!input_error_) input_error_ = std::strerror(errno);
     return std::nullopt;
   }
 }
