@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace fade {
@@ -74,8 +75,10 @@ int InChild(Body body) {
 }
 
 TEST(TerminalSessionTest, FatalSignalsGiveTheTerminalBackAndStillEndTheProcess) {
-  for (const int signal : {SIGQUIT, SIGABRT, SIGILL}) {
-    SCOPED_TRACE(signal);
+  for (const int signal :
+       {SIGQUIT, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM,
+        SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(strsignal(signal));
     PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
     const int status = InChild([&] {
@@ -88,6 +91,30 @@ TEST(TerminalSessionTest, FatalSignalsGiveTheTerminalBackAndStillEndTheProcess) 
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+    EXPECT_TRUE(terminal.Cooked());
+  }
+}
+
+TEST(TerminalSessionTest, ASignalTheParentLeftIgnoredStaysIgnored) {
+  for (const int signal : {SIGUSR1, SIGQUIT, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(signal));
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    const int status = InChild([&] {
+      std::signal(signal, SIG_IGN);
+      std::string error;
+      auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                           TerminalSession::Use::kFullScreen, error);
+      if (!session) ::_exit(2);
+      ::raise(signal);
+      session->Restore();
+      // Still ignored once the session has given everything back.
+      ::raise(signal);
+      ::_exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
     EXPECT_TRUE(terminal.Cooked());
   }

@@ -53,6 +53,9 @@ int RunLive(const Options& options) {
   // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
   // signal would end the program at once, with a terminal it reads keys from still raw.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file grown past the size limit fails its write with EFBIG, which is reported; the signal
+  // would end the program without a word, its sound file unfinished.
+  std::signal(SIGXFSZ, SIG_IGN);
   KeepStandardHandlesOpen();
 
   // The file is there before anything plays, or nothing plays.

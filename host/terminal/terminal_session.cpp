@@ -17,8 +17,13 @@ namespace {
 constexpr std::string_view kEnterFullScreen = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr std::string_view kLeaveFullScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// Signals that end the process at once: the terminal is restored, then they take their course.
-constexpr std::array<int, 6> kFatalSignals = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action ends the process, other than those that ask for the normal
+// termination (SIGTERM, SIGINT, SIGHUP): the terminal is restored, then they take their course.
+// The real-time signals end it too (FatalSignals adds them).
+constexpr std::array<int, 18> kNamedFatalSignals = {
+    SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,
+    SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR,
+};
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // Everything the signal handlers need, fixed before they are installed: they only write a
@@ -35,10 +40,17 @@ struct SharedState {
   termios raw{};
   std::string_view enter;
   std::string_view leave;
-  std::array<struct sigaction, kFatalSignals.size()> previous_fatal{};
-  std::array<struct sigaction, kOtherSignals.size()> previous_other{};
+  // What each signal did before the session, for those it took over.
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> taken{};
 };
 SharedState state;
+
+template <typename Each>
+void ForEachFatalSignal(Each each) {
+  for (const int signal : kNamedFatalSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
+}
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -109,7 +121,7 @@ extern "C" void OnResizeSignal(int) {
 sigset_t SessionSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kFatalSignals) sigaddset(&set, signal);
+  ForEachFatalSignal([&](int signal) { sigaddset(&set, signal); });
   for (const int signal : kOtherSignals) sigaddset(&set, signal);
   return set;
 }
@@ -129,29 +141,36 @@ class SignalBlock {
   sigset_t previous_{};
 };
 
+// Takes the signal over, unless it is ignored: what the parent left ignored (nohup) stays so.
+void Take(int signal, const struct sigaction& action) {
+  struct sigaction found {};
+  if (::sigaction(signal, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
+  if (::sigaction(signal, &action, nullptr) != 0) return;
+  state.previous[static_cast<std::size_t>(signal)] = found;
+  state.taken[static_cast<std::size_t>(signal)] = true;
+}
+
 void InstallHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &action, &state.previous_fatal[i]);
-  }
+  ForEachFatalSignal([&](int signal) { Take(signal, action); });
   constexpr std::array<void (*)(int), kOtherSignals.size()> kHandlers = {
       OnStopSignal, OnContinueSignal, OnResizeSignal};
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kOtherSignals.size(); ++i) {
     action.sa_handler = kHandlers[i];
-    ::sigaction(kOtherSignals[i], &action, &state.previous_other[i]);
+    Take(kOtherSignals[i], action);
   }
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &state.previous_fatal[i], nullptr);
-  }
-  for (std::size_t i = 0; i < kOtherSignals.size(); ++i) {
-    ::sigaction(kOtherSignals[i], &state.previous_other[i], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto index = static_cast<std::size_t>(signal);
+    if (!state.taken[index]) continue;
+    ::sigaction(signal, &state.previous[index], nullptr);
+    state.taken[index] = false;
   }
 }
 
