@@ -15,6 +15,7 @@
 #include "host/sound/wav_file.h"
 #include "host/system/posix_host_services.h"
 #include "host/system/real_time.h"
+#include "host/system/resumptions.h"
 #include "host/system/terminal_text.h"
 #include "host/system/termination_signals.h"
 #include "machine/blink.h"
@@ -50,6 +51,7 @@ std::unique_ptr<SoundDevice> OpenSoundCard() {
 
 int RunLive(const Options& options) {
   CatchTerminationSignals();
+  CountResumptions();
   // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
   // signal would end the program at once, with a terminal it reads keys from still raw.
   std::signal(SIGPIPE, SIG_IGN);

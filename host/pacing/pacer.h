@@ -19,7 +19,8 @@ std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles);
 // stall this long (the process stopped and resumed, a host too busy) is not raced through.
 inline constexpr std::chrono::milliseconds kLongestCatchUp{250};
 
-// How long a sound device may go without coming for samples before it counts as stopped.
+// How long a sound device may go without coming for samples before it counts as stopped. Time
+// this process spent stopped does not count.
 inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
 
 // Ties the machine to this computer at every display refresh: shows the frame when it changed,
@@ -66,6 +67,8 @@ class Pacer final : public FrameSink {
   // Shows the newest waiting frame whose moment has been reached, dropping older ones.
   void PresentFramesUpTo(std::uint64_t samples);
   void FollowAudio();
+  // Waits for the device's next call; false when it has stopped calling.
+  bool WaitForDevice(std::uint64_t seen_calls);
   void FollowRealTime(std::uint64_t now_cycles);
 
   FrontEnd& front_end_;

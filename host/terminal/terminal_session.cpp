@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/system/resumptions.h"
+
 namespace fade {
 namespace {
 
@@ -107,6 +109,7 @@ extern "C" void OnStopSignal(int) {
 // been changed meanwhile, so it is taken again.
 extern "C" void OnContinueSignal(int) {
   const int saved_errno = errno;
+  NoteResumed();
   if (state.active && !state.stopping) {
     TakeTerminal();
     state.resumed = 1;
