@@ -51,6 +51,11 @@ std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, s
     error = "no terminal on standard input and output";
     return nullptr;
   }
+  // A terminal that cannot be taken is the one error reported, before any word on sound.
+  if (!::isatty(STDOUT_FILENO)) {
+    error = "standard output is not a terminal";
+    return nullptr;
+  }
   // The sound card first, so that a notice about it is readable before the terminal takes
   // over the screen.
   std::unique_ptr<SoundDevice> sound = request.open_sound_device();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/system/quiet_standard_error.h"
 #include "host/window/sdl_keys.h"
 #include "machine/pc_keyboard.h"
 
@@ -46,9 +47,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
   }
   // Termination signals are the host's own business; SDL must not turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
+  {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (!requested_driver && (driver == "offscreen" || driver == "dummy")) {
