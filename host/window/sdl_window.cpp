@@ -38,8 +38,9 @@ int InitialScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) {
-  // SDL falls back to drivers that show nothing; those count only when asked for by name.
+std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std::string& error) {
+  // SDL falls back to drivers that show nothing; those count only when asked for by name, and
+  // never for `auto`, which then goes on to a display that shows something.
   const char* requested_driver = std::getenv("SDL_VIDEODRIVER");
   if (!requested_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     error = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -55,7 +56,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
     }
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (!requested_driver && (driver == "offscreen" || driver == "dummy")) {
+  if ((automatic || !requested_driver) && (driver == "offscreen" || driver == "dummy")) {
     error = "no graphical display can be opened";
     SDL_Quit();
     return nullptr;

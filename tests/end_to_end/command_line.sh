@@ -54,4 +54,10 @@ one_line_failure "terminal on a file" "$fade" --display=terminal
 code=$?
 [ "$code" -eq 0 ] || fail "auto without a display: exit code $code, expected 0"
 { [ -s "$out" ] || [ -s "$err" ]; } && fail "auto without a display: unexpected output"
+# SDL's drivers that show nothing are no window for auto, even when named: it runs without one.
+for driver in dummy offscreen; do
+  "${no_display[@]}" SDL_VIDEODRIVER="$driver" timeout 20 "$fade" --unpaced </dev/null >"$out" 2>"$err"
+  code=$?
+  [ "$code" -eq 0 ] || fail "auto with SDL's $driver driver: exit code $code, expected 0"
+done
 echo ok
