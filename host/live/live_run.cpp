@@ -119,6 +119,7 @@ int RunLive(const Options& options) {
                     BlinkVisible(machine.clock.now_cycles(), RefreshHz(screen.mode().number)),
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
   front_end.reset();
+  RestoreStandardOutputFlags();
   // Reported once the terminal is given back, so that the lines are read.
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (!wav_written) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/system/output_writer.h"
 #include "host/system/terminal_text.h"
 #include "host/system/termination_signals.h"
 
@@ -44,13 +45,8 @@ void PosixHostServices::WriteStandardOutput(std::span<const std::uint8_t> raw) {
       output_is_terminal_
           ? std::span(reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size())
           : raw;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // output closed: the program goes on, as the console would
-    done += static_cast<std::size_t>(n);
-  }
+  // Output that is closed or taken by nobody: the program goes on, as the console would.
+  WriteAll(STDOUT_FILENO, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/system/output_writer.h"
 #include "host/system/resumptions.h"
 
 namespace fade {
@@ -54,15 +56,9 @@ void ForEachFatalSignal(Each each) {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
 }
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
-}
+// How long giving the terminal back waits for it to take the leave sequence: a terminal opened
+// without blocking or stopped (Ctrl-S) may be slow to, and a stopped one may never.
+constexpr int kLeaveWaitMs = 2000;
 
 // Both are called from signal handlers.
 void TakeTerminal() {
@@ -70,7 +66,12 @@ void TakeTerminal() {
   WriteAll(state.output_fd, state.enter.data(), state.enter.size());
 }
 void GiveBackTerminal() {
-  WriteAll(state.output_fd, state.leave.data(), state.leave.size());
+  // The wait is bounded even for a terminal that blocks: it is written without blocking, with
+  // its own flags put back afterwards. Setting the modes needs no output.
+  const int flags = ::fcntl(state.output_fd, F_GETFL);
+  if (flags >= 0) ::fcntl(state.output_fd, F_SETFL, flags | O_NONBLOCK);
+  WriteAll(state.output_fd, state.leave.data(), state.leave.size(), kLeaveWaitMs);
+  if (flags >= 0) ::fcntl(state.output_fd, F_SETFL, flags);
   if (state.raw_input) ::tcsetattr(state.input_fd, TCSANOW, &state.found);
 }
 
