@@ -6,8 +6,11 @@
 
 #include "host/command_line/command_line.h"
 #include "host/live/live_run.h"
+#include "host/system/last_error_path.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const fade::CommandLine command_line = fade::ParseCommandLine(arguments);
   std::fputs(command_line.standard_output.c_str(), stdout);
@@ -19,4 +22,10 @@ int main(int argc, char** argv) {
   std::fputs(command_line.standard_error.c_str(), stderr);
   if (!command_line.run) return command_line.exit_code;
   return fade::RunLive(command_line.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return fade::RunWithLastErrorPath([&] { return Run(argc, argv); });
 }

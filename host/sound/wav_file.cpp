@@ -44,6 +44,10 @@ std::unique_ptr<WavFile> WavFile::Create(const std::string& path, std::string& e
   return std::unique_ptr<WavFile>(new WavFile(fd));
 }
 
+WavFile::WavFile(int fd) : fd_(fd) {
+  finish_on_exit_.emplace([](void* self) { static_cast<WavFile*>(self)->SetSizes(); }, this);
+}
+
 WavFile::~WavFile() {
   std::string ignored;
   Close(ignored);
@@ -84,24 +88,30 @@ void WavFile::OnSamples(std::span<const std::int16_t> samples) {
   }
 }
 
+bool WavFile::SetSizes() {
+  const int saved_errno = errno;
+  bool set = true;
+  // Half a sample left by a failed write is no sample: the file ends at the last whole one.
+  const std::uint64_t bytes = data_bytes_.load(std::memory_order_relaxed);
+  if (bytes % 2 != 0) {
+    set = ::ftruncate(fd_, static_cast<off_t>(kWavHeaderBytes + bytes - 1)) == 0;
+    data_bytes_.store(bytes - 1, std::memory_order_relaxed);
+  }
+  // A stream that cannot be sought keeps its open-ended sizes.
+  const auto header = WavHeader(samples_written());
+  const ssize_t n = ::pwrite(fd_, header.data(), header.size(), 0);
+  if (n < 0 ? errno != ESPIPE : n != static_cast<ssize_t>(header.size())) set = false;
+  if (set) errno = saved_errno;
+  return set;
+}
+
 bool WavFile::Close(std::string& error) {
   if (fd_ < 0) return true;
-  const int fd = fd_;
+  finish_on_exit_.reset();
+  // The sizes of what is in the file, whatever went wrong before.
+  if (!SetSizes() && write_error_ == 0) write_error_ = errno != 0 ? errno : EIO;
+  if (::close(fd_) != 0 && write_error_ == 0 && errno != EINTR) write_error_ = errno;
   fd_ = -1;
-  // Half a sample left by a failed write is no sample: the file ends at the last whole one.
-  if (data_bytes_ % 2 != 0) {
-    --data_bytes_;
-    if (::ftruncate(fd, static_cast<off_t>(kWavHeaderBytes + data_bytes_)) != 0) {
-      if (write_error_ == 0) write_error_ = errno;
-    }
-  }
-  // The sizes of what is in the file, whatever went wrong before. A stream that cannot be
-  // sought keeps its open-ended sizes.
-  const auto header = WavHeader(samples_written());
-  const ssize_t n = ::pwrite(fd, header.data(), header.size(), 0);
-  const bool header_failed = n < 0 ? errno != ESPIPE : n != static_cast<ssize_t>(header.size());
-  if (header_failed && write_error_ == 0) write_error_ = n < 0 ? errno : EIO;
-  if (::close(fd) != 0 && write_error_ == 0 && errno != EINTR) write_error_ = errno;
   if (write_error_ != 0) {
     error = std::strerror(write_error_);
     return false;

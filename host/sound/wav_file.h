@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "host/system/exit_actions.h"
 #include "sound/sound_sink.h"
 
 namespace fade {
@@ -32,12 +35,16 @@ class WavFile final : public SoundSink {
   std::uint64_t samples_written() const { return data_bytes_ / 2; }
 
  private:
-  explicit WavFile(int fd) : fd_(fd) {}
+  explicit WavFile(int fd);
   void Write(const std::uint8_t* bytes, std::size_t length);
+  // Sets the header's sizes to the whole samples in the file; false when that fails.
+  // Async-signal-safe: a way out that skips the normal end finishes the file through it.
+  bool SetSizes();
 
   int fd_;
-  std::uint64_t data_bytes_ = 0;  // sample bytes in the file, after the header
-  int write_error_ = 0;           // errno of the first failed write
+  std::atomic<std::uint64_t> data_bytes_{0};  // sample bytes in the file, after the header
+  std::optional<ExitActionRegistration> finish_on_exit_;
+  int write_error_ = 0;  // errno of the first failed write
   bool cut_short_ = false;
 };
 

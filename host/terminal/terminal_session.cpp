@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/system/exit_actions.h"
 #include "host/system/output_writer.h"
 #include "host/system/resumptions.h"
 
@@ -75,9 +76,17 @@ void GiveBackTerminal() {
   if (state.raw_input) ::tcsetattr(state.input_fd, TCSANOW, &state.found);
 }
 
-extern "C" void OnFatalSignal(int signal) {
-  if (state.active) GiveBackTerminal();
+// Gives the terminal back on a way out that skips the normal end.
+void GiveBackOnExit(void*) {
+  if (!state.active) return;
   state.active = 0;
+  GiveBackTerminal();
+}
+
+extern "C" void OnFatalSignal(int signal) {
+  // The terminal, and whatever else is held (the sound file), is finished first.
+  RunExitActions();
+  GiveBackOnExit(nullptr);
   // The handler was installed to reset itself: the signal now does what it would have done.
   ::raise(signal);
 }
@@ -229,7 +238,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(int input_fd, int output_
   InstallHandlers();
   state.active = 1;
   WriteAll(output_fd, state.enter.data(), state.enter.size());
-  return std::unique_ptr<TerminalSession>(new TerminalSession(input_fd, output_fd, raw_input));
+  auto session =
+      std::unique_ptr<TerminalSession>(new TerminalSession(input_fd, output_fd, raw_input));
+  session->give_back_on_exit_.emplace(GiveBackOnExit, nullptr);
+  return session;
 }
 
 TerminalSession::~TerminalSession() {
@@ -239,6 +251,7 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
+  give_back_on_exit_.reset();
   SignalBlock block;
   if (state.active) {
     state.active = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/system/exit_actions.h"
 #include "host/terminal/terminal_view.h"
 
 namespace fade {
@@ -53,6 +55,7 @@ class TerminalSession {
   int output_fd_;
   bool raw_input_;
   bool restored_ = false;
+  std::optional<ExitActionRegistration> give_back_on_exit_;
 };
 
 }  // namespace fade
