@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   console-setup-linux
   clang clang-format shellcheck
   xvfb xauth tmux

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/system/quiet_standard_error.h"
+#include "host/window/display_loss.h"
 #include "host/window/sdl_keys.h"
 #include "machine/pc_keyboard.h"
 
@@ -56,6 +57,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std:
     }
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "x11") HandleDisplayLoss();
   if ((automatic || !requested_driver) && (driver == "offscreen" || driver == "dummy")) {
     error = "no graphical display can be opened";
     SDL_Quit();

@@ -3,11 +3,14 @@
 #  1. at the reference pace: the key prompt appears with yellow brackets and the dark-grey
 #     credit where they belong, and SIGTERM ends the program normally;
 #  2. faster (--speed): a key at the prompt lets the intro run to its end, the motto stays
-#     in the window, and a final key ends the process with exit code 0.
+#     in the window, and a final key ends the process with exit code 0;
+#  3. the window killed (its connection to the X server cut) while a sound file is written:
+#     one line, exit code 1, and the file has its sizes set.
 # Skipped (exit 77) only when no X server can be started here.
 set -u
 fade="$1"
 probe="$2"
+wav_probe="$3"
 
 if [ -z "${FADE_INSIDE_XVFB:-}" ]; then
   if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
@@ -113,4 +116,16 @@ code=$?
 pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after the final key, expected 0"
 [ -s "$work/out" ] && fail "unexpected standard output: $(head -c 200 "$work/out" | od -c | head -3)"
+
+# --- 3. The window killed while the sound file is written. -------------------------------
+start --mute --wav="$work/killed.wav"
+wait_for_prompt
+xdotool windowkill "$wid"
+wait "$pid"
+code=$?
+pid=""
+[ "$code" -eq 1 ] || fail "window killed: exit code $code, expected 1"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "window killed: expected one line: $(cat "$work/err")"
+grep -q '^fade: ' "$work/err" || fail "window killed: $(cat "$work/err")"
+"$wav_probe" "$work/killed.wav" 5000 >/dev/null || fail "window killed: the sound file is unfinished"
 echo ok
