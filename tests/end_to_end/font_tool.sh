@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The build's font tool given console fonts whose headers promise more than the files hold:
-# it refuses each one with a message and exit code 1, reading nothing beyond the file.
+# The build's font tool given console fonts whose headers promise more than the files hold, or
+# glyphs of no use: it refuses each one with a message and exit code 1, reading nothing beyond
+# the file.
 set -u
 tool="$1"
 dir=$(mktemp -d)
@@ -33,6 +34,7 @@ check() {  # name, expected message, then the arguments of psf2
 }
 check "glyphs past the end" "truncated" 32 268435456 16 16 ''
 check "header past the end" "truncated" 2147483647 1 16 16 ''
+check "glyphs of no height" "no height" 32 1 0 0 '\x00\xe2\x98\xba\xff'
 # One glyph of one byte, listed as the smiling face (U+263A) that the set's code 1 shows.
 check "glyphs shorter than their height" "smaller than" 32 1 1 16 '\x00\xe2\x98\xba\xff'
 
