@@ -47,10 +47,20 @@ std::unique_ptr<SoundDevice> OpenSoundCard() {
   return audio;
 }
 
+// A termination request leaves standard output non-blocking; it gets its flags back however the
+// run ends, after the terminal has been given back.
+struct OutputFlagsGuard {
+  OutputFlagsGuard() = default;
+  OutputFlagsGuard(const OutputFlagsGuard&) = delete;
+  OutputFlagsGuard& operator=(const OutputFlagsGuard&) = delete;
+  ~OutputFlagsGuard() { RestoreStandardOutputFlags(); }
+};
+
 }  // namespace
 
 int RunLive(const Options& options) {
   CatchTerminationSignals();
+  const OutputFlagsGuard output_flags;
   CountResumptions();
   // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
   // signal would end the program at once, with a terminal it reads keys from still raw.
@@ -119,7 +129,6 @@ int RunLive(const Options& options) {
                     BlinkVisible(machine.clock.now_cycles(), RefreshHz(screen.mode().number)),
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
   front_end.reset();
-  RestoreStandardOutputFlags();
   // Reported once the terminal is given back, so that the lines are read.
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (!wav_written) {
