@@ -44,8 +44,10 @@ one_line_failure() {
 }
 no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 one_line_failure "window without a display" "${no_display[@]}" "$fade" --display=window
+# (The system's display libraries leave an allocation behind that a sanitizer build would
+# report; the program's own leaks are covered by the unit tests.)
 one_line_failure "window on a display that does not answer" "${no_display[@]}" -u XDG_RUNTIME_DIR \
-  DISPLAY=:987 "$fade" --display=window
+  DISPLAY=:987 ASAN_OPTIONS=detect_leaks=0 "$fade" --display=window
 # Not a terminal: said before any word on the sound card.
 one_line_failure "terminal on a file" "$fade" --display=terminal
 

@@ -31,7 +31,10 @@ fail() {
   exit 1
 }
 
+# The server stays up between sessions: one that exits as its last session is killed could
+# still take the connection of the next session's client, which then fails to start.
 cat >"$work/tmux.conf" <<'EOF'
+set -g exit-empty off
 set -g status off
 set -g default-size 100x32
 set -g default-shell /bin/sh
