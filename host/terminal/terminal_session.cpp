@@ -24,7 +24,7 @@ constexpr std::string_view kLeaveFullScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?104
 
 // Signals whose default action ends the process, other than those that ask for the normal
 // termination (SIGTERM, SIGINT, SIGHUP): the terminal is restored, then they take their course.
-// The real-time signals end it too (FatalSignals adds them).
+// The real-time signals end it too (ForEachFatalSignal adds them).
 constexpr std::array<int, 18> kNamedFatalSignals = {
     SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,
     SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR,
