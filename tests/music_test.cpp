@@ -170,8 +170,8 @@ TEST(MusicTest, WhenACallReturns) {
 // call still returns on its tick. Speeds just above the slowest put the looks at other places
 // within the tick.
 TEST(MusicTest, AForegroundCallReturnsOnItsTickAtEveryAcceptedSpeed) {
-  for (const double speed : {kMinSpeed, kMinSpeed * 1.01, kMinSpeed * 1.04, kMinSpeed * 1.5, 1.0,
-                             kMaxSpeed}) {
+  for (const double speed :
+       {kMinSpeed, kMinSpeed * 1.01, kMinSpeed * 1.04, kMinSpeed * 1.5, 1.0, kMaxSpeed}) {
     SCOPED_TRACE("speed=" + std::to_string(speed));
     Harness h(MachineConfig{}, CostModel(speed));
     PlaybackWatch watch(h);
