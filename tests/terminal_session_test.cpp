@@ -13,8 +13,10 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
+#include "host/system/last_error_path.h"
 #include "host/system/termination_signals.h"
 
 namespace fade {
@@ -264,6 +266,31 @@ TEST(TerminalSessionTest, ATerminationRequestEndsAWriteToStoppedOutput) {
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 0);
   EXPECT_TRUE(terminal.Cooked());
+}
+
+// What escapes the program gives the terminal back: an exception on its way out, and
+// std::terminate, which unwinds nothing, through the exit actions.
+TEST(TerminalSessionTest, TheLastErrorPathGivesTheTerminalBack) {
+  for (const bool through_terminate : {false, true}) {
+    SCOPED_TRACE(through_terminate ? "terminate" : "exception");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    const int status = InChild([&] {
+      ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+      ::_exit(RunWithLastErrorPath([&]() -> int {
+        std::string error;
+        const auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                                   TerminalSession::Use::kFullScreen, error);
+        if (!session) ::_exit(2);
+        if (through_terminate) std::terminate();
+        throw std::logic_error("escaped");
+      }));
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kInternalErrorExitCode);
+    EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+    EXPECT_TRUE(terminal.Cooked());
+  }
 }
 
 }  // namespace
