@@ -16,20 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "fonts/psf_font.h"
 #include "machine/code_page_437.h"
 
 namespace {
 
-struct Font {
+struct Font : fade::PsfFont {
   std::string path;
-  unsigned width = 0;
-  unsigned height = 0;
-  unsigned bytes_per_glyph = 0;
-  std::vector<std::uint8_t> glyphs;
-  std::map<char32_t, unsigned> glyph_of;  // Unicode value -> glyph index
-  // Unicode values a glyph is listed under first: what it was drawn for. Fonts also list
-  // stand-ins (an arrow for a triangle), which are used only when no font has the real one.
-  std::map<char32_t, unsigned> drawn_for;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -37,105 +30,14 @@ struct Font {
   std::exit(1);
 }
 
-std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | (std::uint32_t{d[at + 3]} << 24);
-}
-
-// One UTF-8 character from a version-2 table; nothing at a separator or a malformed byte.
-std::optional<char32_t> NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at) {
-  const std::uint8_t lead = d[at];
-  int extra = lead < 0x80         ? 0
-              : (lead >> 5) == 6  ? 1
-              : (lead >> 4) == 14 ? 2
-              : (lead >> 3) == 30 ? 3
-                                  : -1;
-  if (extra < 0 || at + extra >= d.size()) {
-    ++at;
-    return std::nullopt;
-  }
-  char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-  for (int i = 1; i <= extra; ++i) c = (c << 6) | (d[at + i] & 0x3F);
-  at += extra + 1;
-  return c;
-}
-
 Font Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("cannot read " + path);
-  const std::vector<std::uint8_t> d((std::istreambuf_iterator<char>(in)), {});
-  Font font;
-  font.path = path;
-  std::size_t count = 0;
-  std::size_t table = 0;
-  bool has_table = false;
-  bool utf8_table = false;
-  if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) {
-    const std::uint8_t mode = d[2];
-    count = (mode & 0x01) ? 512 : 256;
-    has_table = (mode & 0x06) != 0;
-    font.width = 8;
-    font.height = d[3];
-    font.bytes_per_glyph = d[3];
-    table = 4 + count * font.bytes_per_glyph;
-  } else if (d.size() >= 32 && Le32(d, 0) == 0x864AB572) {
-    const std::uint32_t header = Le32(d, 8);
-    has_table = (Le32(d, 12) & 1) != 0;
-    utf8_table = true;
-    count = Le32(d, 16);
-    font.bytes_per_glyph = Le32(d, 20);
-    font.height = Le32(d, 24);
-    font.width = Le32(d, 28);
-    table = header + count * font.bytes_per_glyph;
-    if (table > d.size()) Fail(path + " is truncated");
-    font.glyphs.assign(d.begin() + header, d.begin() + table);
-  } else {
-    Fail(path + " is not a PSF font");
-  }
-  if (table > d.size()) Fail(path + " is truncated");
-  if (font.glyphs.empty()) font.glyphs.assign(d.begin() + 4, d.begin() + table);
-  // A glyph's rows are copied whole: each must hold at least one byte per row.
-  if (font.bytes_per_glyph < font.height) Fail(path + " has glyphs smaller than their height");
-  if (!has_table) Fail(path + " has no Unicode table");
-
-  // Each glyph's entry lists single characters, then (after a marker) sequences, which a
-  // one-character lookup ignores.
-  std::size_t at = table;
-  for (unsigned glyph = 0; glyph < count && at < d.size(); ++glyph) {
-    bool in_sequence = false;
-    bool first = true;
-    const auto add = [&](char32_t c) {
-      if (in_sequence) return;
-      font.glyph_of.try_emplace(c, glyph);
-      if (first) font.drawn_for.try_emplace(c, glyph);
-      first = false;
-    };
-    while (at < d.size()) {
-      if (utf8_table) {
-        if (d[at] == 0xFF) {
-          ++at;
-          break;
-        }
-        if (d[at] == 0xFE) {
-          in_sequence = true;
-          ++at;
-          continue;
-        }
-        if (const auto c = NextUtf8(d, at)) add(*c);
-      } else {
-        if (at + 1 >= d.size()) Fail(path + ": truncated Unicode table");
-        const char32_t c = d[at] | (d[at + 1] << 8);
-        at += 2;
-        if (c == 0xFFFF) break;
-        if (c == 0xFFFE) {
-          in_sequence = true;
-          continue;
-        }
-        add(c);
-      }
-    }
-  }
-  if (font.width != 8) Fail(path + " is not 8 pixels wide");
-  return font;
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string error;
+  std::optional<fade::PsfFont> font = fade::ReadPsfFont(bytes, error);
+  if (!font) Fail(path + " " + error);
+  return Font{std::move(*font), path};
 }
 
 // Characters that some fonts list under another, equivalent Unicode value.

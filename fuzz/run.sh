@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Builds the music reader's fuzz target with clang and runs it for a bounded time.
-# Usage: fuzz/run.sh [seconds]   (default 60). A crash leaves its input in build/fuzz/.
+# Builds the fuzz targets (the `fuzz` preset: clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time from its seed corpus in
+# fuzz/corpus/. Usage: fuzz/run.sh [seconds per target]   (default 30). New inputs go to the
+# build's corpus; an input that crashes a target is left in build/fuzz/runs/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
-out=build/fuzz
-mkdir -p "$out/corpus"
+seconds="${1:-30}"
 
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -I. fuzz/music_reader_fuzzer.cpp \
-  console/music_reader.cpp console/note_queue.cpp console/music_notes.cpp \
-  console/music_variables.cpp \
-  -o "$out/music_reader_fuzzer"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --parallel 2
 
-# New inputs go to the build's corpus; the checked-in seeds are only read.
-"$out/music_reader_fuzzer" "$out/corpus" fuzz/corpus/music_reader \
-  -max_total_time="$seconds" -max_len=512 -timeout=10 -print_final_stats=1 \
-  -artifact_prefix="$out/"
+for target in music_reader key_decoder psf_font; do
+  out="build/fuzz/runs/$target"
+  mkdir -p "$out/corpus"
+  # Fonts are larger than the other inputs.
+  max_len=512
+  [ "$target" = psf_font ] && max_len=4096
+  echo "fuzzing $target for $seconds s"
+  "build/fuzz/fuzz/${target}_fuzzer" "$out/corpus" "fuzz/corpus/$target" \
+    -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$out/" 2>"$out/log" || {
+    tail -n 40 "$out/log"
+    exit 1
+  }
+  grep -E '^(stat::number_of_executed_units|Done)' "$out/log" || true
+done

@@ -41,7 +41,7 @@ TEST(CommandLineTest, OptionsThatRun) {
       {{"--display=none", "--unpaced"}, "none", 1.0, false, false},
       {{"--display=none", "--display=auto"}, "auto", 1.0, true, false},
       {{"--speed=2"}, "auto", 2.0, true, false},
-      {{"--speed=0.01", "--fullscreen"}, "auto", 0.01, true, true},
+      {{"--speed=0.02", "--fullscreen"}, "auto", 0.02, true, true},
       {{"--speed=1e3"}, "auto", 1000.0, true, false},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--speed=2x"}, "'--speed=2x'"},
       {{"--speed=0"}, "'--speed=0'"},
       {{"--speed=-1"}, "'--speed=-1'"},
-      {{"--speed=0.009"}, "'--speed=0.009'"},
+      {{"--speed=0.019"}, "'--speed=0.019'"},
       {{"--speed=1001"}, "'--speed=1001'"},
       {{"--speed=inf"}, "'--speed=inf'"},
       {{"--speed=nan"}, "'--speed=nan'"},

@@ -11,7 +11,8 @@ namespace fade::testing {
 
 // A simulated PC with the console on it.
 struct Harness {
-  explicit Harness(MachineConfig config = {}) : pc(std::move(config)), con(pc.machine) {}
+  explicit Harness(MachineConfig config = {}, CostModel costs = CostModel{})
+      : pc(std::move(config), costs), con(pc.machine) {}
 
   // Starts the program, runs `body` as its driver, then ends it normally.
   ExitStatus Run(const std::function<void()>& body) {

@@ -45,8 +45,9 @@ class AheadWatch final : public FrameSink {
 };
 
 // The fanfare through SDL's dummy sound device, which takes samples at the real rate: a real
-// callback thread on the other side of the ring, in real time.
-TEST(LiveAudioTest, TheFanfareThroughADeviceIsPacedByItAndPlayedWhole) {
+// callback thread on the other side of the ring, in real time. Whether the device ever ran
+// short depends on how busy this computer is, so it is printed, not checked.
+TEST(LiveAudioTest, TheFanfareThroughADeviceIsPacedByItAndPlaysOut) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
   std::unique_ptr<SdlAudioOutput> audio = SdlAudioOutput::Open(error);
@@ -71,12 +72,10 @@ TEST(LiveAudioTest, TheFanfareThroughADeviceIsPacedByItAndPlayedWhole) {
   });
   speaker.Finish(machine.clock.now_cycles());
   pacer.Finish();
-  audio->Drain(500ms);
+  audio->Drain(5s);  // returns as soon as all is played
   const auto elapsed = std::chrono::steady_clock::now() - started;
 
   EXPECT_FALSE(pacer.audio_stalled());
-  // Whether it ever ran dry depends on how busy this computer is, so it is reported, not
-  // asserted; the benchmarks measure it.
   EXPECT_EQ(audio->dropped_samples(), 0u);
   EXPECT_EQ(audio->played_samples(), audio->written_samples());
   EXPECT_LE(watch.largest_ahead_samples, audio->ring_samples());
@@ -85,13 +84,12 @@ TEST(LiveAudioTest, TheFanfareThroughADeviceIsPacedByItAndPlayedWhole) {
   const auto machine_time = MachineTimeToReal(machine.clock.now_cycles());
   EXPECT_GE(elapsed, machine_time * 9 / 10);
   std::printf(
-      "%llu underruns; machine ahead of the device by at most %llu samples; heard %.1f to %.1f "
-      "ms after the machine's moment (device buffer %d samples)\n",
-      static_cast<unsigned long long>(audio->underruns()),
+      "machine ahead of the device by at most %llu samples; heard %.1f to %.1f ms after the "
+      "machine's moment (device buffer %d samples); the device ran short %llu times\n",
       static_cast<unsigned long long>(watch.largest_ahead_samples),
       static_cast<double>(watch.soonest_heard) * 1000.0 / kSampleRateHz,
       static_cast<double>(watch.latest_heard) * 1000.0 / kSampleRateHz,
-      audio->device_buffer_samples());
+      audio->device_buffer_samples(), static_cast<unsigned long long>(audio->underruns()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "demo/fade_module.h"
 #include "demo/scenes.h"
 #include "harness.h"
+#include "host/live/options.h"
 #include "music_entries.h"
 
 namespace fade {
@@ -162,6 +163,25 @@ TEST(MusicTest, WhenACallReturns) {
       EXPECT_TRUE(watch.starts.empty());
       EXPECT_LT(returned - called, kMusicTickPeriodCycles);
     }
+  }
+}
+
+// However slow the processor, a look at the music costs less than a tick, so a foreground
+// call still returns on its tick. Speeds just above the slowest put the looks at other places
+// within the tick.
+TEST(MusicTest, AForegroundCallReturnsOnItsTickAtEveryAcceptedSpeed) {
+  for (const double speed :
+       {kMinSpeed, kMinSpeed * 1.01, kMinSpeed * 1.04, kMinSpeed * 1.5, 1.0, kMaxSpeed}) {
+    SCOPED_TRACE("speed=" + std::to_string(speed));
+    Harness h(MachineConfig{}, CostModel(speed));
+    PlaybackWatch watch(h);
+    std::uint64_t returned = 0;
+    h.Run([&] {
+      h.con.music.PlayMusic("CD");
+      returned = h.pc.machine.clock.now_cycles();
+    });
+    ASSERT_EQ(watch.starts.size(), 1u);
+    EXPECT_EQ(watch.TickAt(returned), 261);
   }
 }
 

@@ -37,8 +37,11 @@ class FakeRealTime final : public RealTimeClock {
     if (deadline > now) now = deadline + overshoot_;
   }
 
+  std::uint64_t resumptions() override { return resumed; }
+
   nanoseconds now = 1000s;  // an arbitrary moment before the run
   std::vector<nanoseconds> deadlines;
+  std::uint64_t resumed = 0;
 
  private:
   nanoseconds overshoot_;
@@ -77,6 +80,12 @@ class FakeAudio final : public AudioClock, public SoundSink {
   bool WaitForDeviceCall(std::uint64_t seen, std::chrono::milliseconds) override {
     EXPECT_EQ(seen, calls);
     if (calls >= stop_after_calls) return false;
+    if (calls == stopped_at_call && resumed) {
+      // The process was stopped through the whole wait, then resumed.
+      stopped_at_call = UINT64_MAX;
+      ++*resumed;
+      return false;
+    }
     ++calls;
     const std::uint64_t take = std::min(kBufferSamples, written - played);
     if (take < kBufferSamples && !ended) ++underruns;
@@ -92,6 +101,8 @@ class FakeAudio final : public AudioClock, public SoundSink {
   std::uint64_t calls = 0;
   std::uint64_t underruns = 0;
   std::uint64_t stop_after_calls = UINT64_MAX;
+  std::uint64_t stopped_at_call = UINT64_MAX;
+  std::uint64_t* resumed = nullptr;  // the process's resumptions, counted on
   bool ended = false;
 };
 
@@ -463,6 +474,26 @@ TEST(PacerTest, ADeviceThatStopsHandsThePaceToRealTime) {
   const std::size_t after_stop = real_time.deadlines.size();
   EXPECT_GT(after_stop, 100u);
   EXPECT_EQ(presenter.generations.back(), screen.refreshes.back().generation);
+}
+
+// Ctrl-Z and fg: the device's wait times out while the process is stopped. That is no stall.
+TEST(PacerTest, TimeSpentStoppedIsNoStallOfTheDevice) {
+  SimulatedPc pc;
+  FakeRealTime real_time;
+  FakeAudio audio;
+  audio.stopped_at_call = 20;
+  audio.resumed = &real_time.resumed;
+  SpeakerOutput speaker(pc.machine.timer, audio);
+  FakeFrontEnd presenter(RunClock{&real_time, &audio});
+  Pacer pacer(presenter, pc.machine);
+  SoundBeforePicture sound_first(speaker, pacer);
+  pc.machine.SetFrameSink(&sound_first);
+
+  pc.machine.clock.AdvanceTo(2 * kSecond);
+
+  EXPECT_EQ(real_time.resumed, 1u);
+  EXPECT_FALSE(pacer.audio_stalled());
+  EXPECT_TRUE(real_time.deadlines.empty());  // the device stayed the clock
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "host/system/terminal_text.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_frame.h"
+#include "host/terminal/terminal_glyphs.h"
 #include "host/terminal/terminal_view.h"
 #include "machine/code_page_437.h"
 #include "machine/display_adapter.h"
@@ -192,12 +195,100 @@ TEST(TerminalColoursTest, TheGreyRampStaysSmoothIn256Colours) {
   EXPECT_EQ(Nearest256(Rgb6{21, 21, 21}), 240);
 }
 
-TEST(TerminalColoursTest, TrueColourOnlyWhenColortermSaysSo) {
+TEST(TerminalColoursTest, TrueColourOnlyWhenColortermSaysSoAndSixteenOnTheLinuxConsole) {
   EXPECT_EQ(ColourDepthFor("truecolor"), ColourDepth::kTrueColour);
   EXPECT_EQ(ColourDepthFor("24bit"), ColourDepth::kTrueColour);
   EXPECT_EQ(ColourDepthFor("yes"), ColourDepth::kPalette256);
   EXPECT_EQ(ColourDepthFor(""), ColourDepth::kPalette256);
   EXPECT_EQ(ColourDepthFor(std::nullopt), ColourDepth::kPalette256);
+  EXPECT_EQ(ColourDepthFor(std::nullopt, "xterm-256color"), ColourDepth::kPalette256);
+  EXPECT_EQ(ColourDepthFor(std::nullopt, "linux"), ColourDepth::kAnsi16);
+  EXPECT_EQ(ColourDepthFor("truecolor", "linux"), ColourDepth::kAnsi16);
+}
+
+// On the Linux console each of the VGA's 16 colours is its ANSI number, the bright ones 90-97
+// (100-107 behind); a colour between them (a fade) takes the nearest.
+TEST(TerminalColoursTest, TheLinuxConsoleGetsTheSixteenAnsiColours) {
+  struct Case {
+    Rgb6 colour;
+    std::string foreground;
+    std::string background;
+  };
+  const std::vector<Case> cases = {
+      {kStandardColours[0], "30", "40"},   {kStandardColours[1], "34", "44"},
+      {kStandardColours[4], "31", "41"},   {kStandardColours[6], "33", "43"},
+      {kStandardColours[7], "37", "47"},   {kStandardColours[8], "90", "100"},
+      {kStandardColours[9], "94", "104"},  {kStandardColours[14], "93", "103"},
+      {kStandardColours[15], "97", "107"}, {Rgb6{40, 40, 40}, "37", "47"},
+      {Rgb6{3, 3, 3}, "30", "40"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "rgb " << int{c.colour.r} << "," << int{c.colour.g} << "," << int{c.colour.b});
+    std::string foreground;
+    AppendColourParameters(foreground, true, c.colour, ColourDepth::kAnsi16);
+    EXPECT_EQ(foreground, c.foreground);
+    std::string background;
+    AppendColourParameters(background, false, c.colour, ColourDepth::kAnsi16);
+    EXPECT_EQ(background, c.background);
+  }
+  TerminalFrame frame = SmallFrame();
+  frame.colours = {};
+  for (std::size_t i = 0; i < kStandardColours.size(); ++i) frame.colours[i] = kStandardColours[i];
+  EXPECT_EQ(RenderFrame(frame, nullptr, ColourDepth::kAnsi16).substr(0, 23),
+            "\x1b[0m\x1b[2J\x1b[1;1H\x1b[93;40mH");
+}
+
+// Where the locale is not UTF-8 every glyph is one plain ASCII character: lines, blocks and
+// the other glyphs outside ASCII alike, so no byte above 127 reaches the terminal.
+TEST(TerminalGlyphsTest, ANonUtf8LocaleGetsAsciiStandIns) {
+  struct Case {
+    std::uint8_t code;
+    char shown;
+  };
+  const std::vector<Case> cases = {
+      {'A', 'A'},  {0x00, ' '}, {0x1B, '<'}, {0x10, '>'}, {0xB3, '|'}, {0xBA, '|'}, {0xC4, '-'},
+      {0xCD, '='}, {0xC5, '+'}, {0xDA, '+'}, {0xC9, '+'}, {0xB0, ':'}, {0xB2, '#'}, {0xDB, '#'},
+      {0xDC, '#'}, {0xDF, '#'}, {0x82, 'e'}, {0xE1, 'B'}, {0xFE, '#'}, {0xFF, ' '},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendGlyph(out, c.code, GlyphSet::kAscii);
+    EXPECT_EQ(out, std::string(1, c.shown)) << "code " << int{c.code};
+  }
+  for (int code = 0; code < 256; ++code) {
+    std::string out;
+    AppendGlyph(out, static_cast<std::uint8_t>(code), GlyphSet::kAscii);
+    ASSERT_EQ(out.size(), 1u) << "code " << code;
+    EXPECT_TRUE(out[0] >= 0x20 && out[0] < 0x7F) << "code " << code;
+  }
+  TerminalFrame frame = SmallFrame();
+  frame.cells[1].character = 0xCD;
+  EXPECT_EQ(PrintedText(RenderFrame(frame, nullptr, ColourDepth::kTrueColour, GlyphSet::kAscii)),
+            "H=o <#");
+}
+
+TEST(TerminalGlyphsTest, TheLocaleSaysWhetherTheTerminalTakesUtf8) {
+  struct Case {
+    const char* lc_all;
+    GlyphSet glyphs;
+  };
+  const std::vector<Case> cases = {
+      {"C.UTF-8", GlyphSet::kUnicode},        {"C", GlyphSet::kAscii}, {"POSIX", GlyphSet::kAscii},
+      {"xx_XX.utf8", GlyphSet::kUnicode},  // not installed: the name tells
+      {"xx_XX.ISO-8859-1", GlyphSet::kAscii},
+  };
+  const char* saved = std::getenv("LC_ALL");
+  const std::string saved_value = saved ? saved : "";
+  for (const Case& c : cases) {
+    ::setenv("LC_ALL", c.lc_all, 1);
+    EXPECT_EQ(GlyphSetOfLocale(), c.glyphs) << "LC_ALL=" << c.lc_all;
+  }
+  if (saved) {
+    ::setenv("LC_ALL", saved_value.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace

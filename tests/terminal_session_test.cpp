@@ -10,7 +10,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+
+#include "host/system/last_error_path.h"
+#include "host/system/termination_signals.h"
 
 namespace fade {
 namespace {
@@ -32,6 +39,7 @@ class PseudoTerminal {
   }
   bool ok() const { return master_ >= 0 && slave_ >= 0; }
   int slave() const { return slave_; }
+  int master() const { return master_; }
 
   // Everything the program has written so far.
   std::string Output() const {
@@ -57,6 +65,24 @@ class PseudoTerminal {
   int slave_ = -1;
 };
 
+// The system call a process sleeps in (x86-64 numbers: 1 write, 7 poll), or -1.
+int SleepingIn(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  int number = -1;
+  syscall >> number;
+  return number;
+}
+
+// Waits for the child to end, for at most `seconds`; its wait status, or nothing.
+std::optional<int> EndWithin(pid_t child, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    ::usleep(10'000);
+  }
+  return std::nullopt;
+}
+
 // Runs `body` in a child process in a process group of its own; returns its wait status.
 template <typename Body>
 int InChild(Body body) {
@@ -74,8 +100,10 @@ int InChild(Body body) {
 }
 
 TEST(TerminalSessionTest, FatalSignalsGiveTheTerminalBackAndStillEndTheProcess) {
-  for (const int signal : {SIGQUIT, SIGABRT, SIGILL}) {
-    SCOPED_TRACE(signal);
+  for (const int signal :
+       {SIGQUIT, SIGABRT, SIGILL, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM,
+        SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR, SIGRTMIN, SIGRTMAX}) {
+    SCOPED_TRACE(strsignal(signal));
     PseudoTerminal terminal;
     ASSERT_TRUE(terminal.ok());
     const int status = InChild([&] {
@@ -88,6 +116,30 @@ TEST(TerminalSessionTest, FatalSignalsGiveTheTerminalBackAndStillEndTheProcess) 
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), signal);
+    EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+    EXPECT_TRUE(terminal.Cooked());
+  }
+}
+
+TEST(TerminalSessionTest, ASignalTheParentLeftIgnoredStaysIgnored) {
+  for (const int signal : {SIGUSR1, SIGQUIT, SIGTSTP}) {
+    SCOPED_TRACE(strsignal(signal));
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    const int status = InChild([&] {
+      std::signal(signal, SIG_IGN);
+      std::string error;
+      auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                           TerminalSession::Use::kFullScreen, error);
+      if (!session) ::_exit(2);
+      ::raise(signal);
+      session->Restore();
+      // Still ignored once the session has given everything back.
+      ::raise(signal);
+      ::_exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
     EXPECT_TRUE(terminal.Cooked());
   }
@@ -143,6 +195,102 @@ TEST(TerminalSessionTest, KeysOnlyChangesNoScreenAndNeedsATerminal) {
   EXPECT_FALSE(TerminalSession::Open(file, file, TerminalSession::Use::kKeysOnly, error));
   EXPECT_FALSE(TerminalSession::Open(file, file, TerminalSession::Use::kFullScreen, error));
   ::close(file);
+}
+
+// A terminal opened without blocking whose output stalls just as the terminal is given back:
+// the leave sequence waits for it instead of being dropped.
+TEST(TerminalSessionTest, ANonBlockingTerminalStillTakesTheLeaveSequence) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    std::string error;
+    auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                         TerminalSession::Use::kFullScreen, error);
+    if (!session) ::_exit(2);
+    ::fcntl(terminal.slave(), F_SETFL, ::fcntl(terminal.slave(), F_GETFL) | O_NONBLOCK);
+    // Fills the terminal until it takes nothing more.
+    const std::string filler(4096, 'x');
+    while (::write(terminal.slave(), filler.data(), filler.size()) > 0) {
+    }
+    session->Restore();
+    ::_exit(0);
+  }
+  // The terminal reads again once the child waits for it.
+  while (SleepingIn(child) != 7 && SleepingIn(child) != -1) ::usleep(1'000);
+  std::string out;
+  char buffer[4096];
+  std::optional<int> status;
+  while (!status) {
+    pollfd ready{terminal.master(), POLLIN, 10};
+    if (::poll(&ready, 1, 10) > 0) {
+      const ssize_t n = ::read(terminal.master(), buffer, sizeof buffer);
+      if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    }
+    int wait_status = 0;
+    if (::waitpid(child, &wait_status, WNOHANG) == child) status = wait_status;
+  }
+  out += terminal.Output();
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(out.ends_with(kLeave)) << "the terminal was left without the leave sequence";
+  EXPECT_TRUE(terminal.Cooked());
+}
+
+// Output stopped (Ctrl-S) while the screen is drawn: a termination request still ends the run
+// in bounded time, with the terminal's modes given back.
+TEST(TerminalSessionTest, ATerminationRequestEndsAWriteToStoppedOutput) {
+  PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.ok());
+  ASSERT_EQ(::tcflow(terminal.slave(), TCOOFF), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    CatchTerminationSignals();
+    std::string error;
+    auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                         TerminalSession::Use::kFullScreen, error);
+    if (!session) ::_exit(2);
+    const std::string frame(4096, 'x');
+    while (!TerminationRequested()) session->Write(frame);
+    session->Restore();
+    ::_exit(0);
+  }
+  while (SleepingIn(child) != 1) ::usleep(1'000);  // blocked writing a frame
+  ::kill(child, SIGTERM);
+  const std::optional<int> status = EndWithin(child, 20);
+  if (!status) ::kill(child, SIGKILL);
+  ::tcflow(terminal.slave(), TCOON);
+  ASSERT_TRUE(status) << "the run did not end";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(terminal.Cooked());
+}
+
+// What escapes the program gives the terminal back: an exception on its way out, and
+// std::terminate, which unwinds nothing, through the exit actions.
+TEST(TerminalSessionTest, TheLastErrorPathGivesTheTerminalBack) {
+  for (const bool through_terminate : {false, true}) {
+    SCOPED_TRACE(through_terminate ? "terminate" : "exception");
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    const int status = InChild([&] {
+      ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);
+      ::_exit(RunWithLastErrorPath([&]() -> int {
+        std::string error;
+        const auto session = TerminalSession::Open(terminal.slave(), terminal.slave(),
+                                                   TerminalSession::Use::kFullScreen, error);
+        if (!session) ::_exit(2);
+        if (through_terminate) std::terminate();
+        throw std::logic_error("escaped");
+      }));
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), kInternalErrorExitCode);
+    EXPECT_EQ(terminal.Output(), std::string(kEnter) + std::string(kLeave));
+    EXPECT_TRUE(terminal.Cooked());
+  }
 }
 
 }  // namespace

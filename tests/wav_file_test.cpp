@@ -3,8 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,42 @@ TEST(WavFileTest, HoldsTheSamplesWithTheirSizesSetAtTheEnd) {
     for (std::size_t i = 0; i < samples.size(); ++i) {
       EXPECT_EQ(static_cast<std::int16_t>(U16(bytes, 44 + 2 * i)), samples[i]) << "sample " << i;
     }
+  }
+}
+
+// A write that fails part way (here at a file-size limit, which cuts one write short and refuses
+// the next): the reason is given, and the header counts what reached the file.
+TEST(WavFileTest, AfterAFailedWriteTheSizesCountWhatIsInTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("limited.wav");
+  struct Case {
+    std::size_t limit_bytes;  // the file-size limit
+  };
+  for (const Case c : {Case{kWavHeaderBytes + 1000}, Case{kWavHeaderBytes + 1001}}) {
+    SCOPED_TRACE(c.limit_bytes);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit_bytes, c.limit_bytes};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      std::string error;
+      auto wav = WavFile::Create(path, error);
+      if (!wav) ::_exit(2);
+      const std::vector<std::int16_t> samples(3000, 1234);
+      wav->OnSamples(samples);
+      wav->OnSamples(samples);
+      ::_exit(!wav->Close(error) && error == "File too large" ? 0 : 3);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write error was not reported";
+    const std::vector<std::uint8_t> b = ReadAll(path);
+    EXPECT_EQ(b.size(), kWavHeaderBytes + 1000);  // whole samples only
+    ASSERT_GE(b.size(), kWavHeaderBytes);
+    EXPECT_EQ(U32(b, kWavDataSizeOffset), b.size() - kWavHeaderBytes);
+    EXPECT_EQ(U32(b, kWavRiffSizeOffset), b.size() - 8);
+    EXPECT_EQ(U16(b, kWavHeaderBytes), 1234);
   }
 }
 

@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   console-setup-linux
-  clang
+  clang clang-format shellcheck
   xvfb xauth tmux
   xdotool x11-apps
   git file dpkg-dev desktop-file-utils appstream man-db lintian

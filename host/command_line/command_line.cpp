@@ -22,7 +22,7 @@ constexpr std::string_view kUsage =
     "                   from standard input: raw from a terminal, else one byte per poll)\n"
     "  --speed=FACTOR   a faster or slower processor: all work takes 1/FACTOR of its time,\n"
     "                   while the timer tick and the music keep their real rate\n"
-    "                   (0.01 to 1000, default 1)\n"
+    "                   (0.02 to 1000, default 1)\n"
     "  --unpaced        do not follow real time: run as fast as this computer can,\n"
     "                   without sound (a --wav file still gets all of it)\n"
     "  --fullscreen     start the window in full screen (Alt+Enter toggles it)\n"
@@ -83,7 +83,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.options.display = std::string(value);
     } else if (name == "--speed" && has_value) {
       const auto speed = ParseSpeed(value);
-      if (!speed) return Mistake("speed must be a number from 0.01 to 1000 in", argument);
+      if (!speed) return Mistake("speed must be a number from 0.02 to 1000 in", argument);
       result.options.speed = *speed;
     } else if (name == "--volume" && has_value) {
       const auto volume = ParseVolume(value);

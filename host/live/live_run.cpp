@@ -15,6 +15,7 @@
 #include "host/sound/wav_file.h"
 #include "host/system/posix_host_services.h"
 #include "host/system/real_time.h"
+#include "host/system/resumptions.h"
 #include "host/system/terminal_text.h"
 #include "host/system/termination_signals.h"
 #include "machine/blink.h"
@@ -27,6 +28,8 @@ namespace {
 
 // Exit code when the sound file cannot be written, as for a mistake on the command line.
 constexpr int kWavFailedExitCode = 2;
+// Exit code when standard input ended in an error rather than its end.
+constexpr int kInputFailedExitCode = 1;
 
 void ReportWavFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -44,13 +47,27 @@ std::unique_ptr<SoundDevice> OpenSoundCard() {
   return audio;
 }
 
+// A termination request leaves standard output non-blocking; it gets its flags back however the
+// run ends, after the terminal has been given back.
+struct OutputFlagsGuard {
+  OutputFlagsGuard() = default;
+  OutputFlagsGuard(const OutputFlagsGuard&) = delete;
+  OutputFlagsGuard& operator=(const OutputFlagsGuard&) = delete;
+  ~OutputFlagsGuard() { RestoreStandardOutputFlags(); }
+};
+
 }  // namespace
 
 int RunLive(const Options& options) {
   CatchTerminationSignals();
+  const OutputFlagsGuard output_flags;
+  CountResumptions();
   // A write to a pipe nobody reads any more fails where it is made, and the run goes on; the
   // signal would end the program at once, with a terminal it reads keys from still raw.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file grown past the size limit fails its write with EFBIG, which is reported; the signal
+  // would end the program without a word, its sound file unfinished.
+  std::signal(SIGXFSZ, SIG_IGN);
   KeepStandardHandlesOpen();
 
   // The file is there before anything plays, or nothing plays.
@@ -117,6 +134,11 @@ int RunLive(const Options& options) {
   if (!wav_written) {
     ReportWavFailure(*options.wav_path, wav_error);
     return kWavFailedExitCode;
+  }
+  if (host.input_error()) {
+    std::fprintf(stderr, "fade: cannot read standard input: %s\n",
+                 TerminalSafe(*host.input_error()).c_str());
+    return kInputFailedExitCode;
   }
   return status.code;
 }

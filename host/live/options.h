@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "console/music_playback.h"
+#include "machine/cost_model.h"
 #include "sound/sound_settings.h"
 
 namespace fade {
@@ -19,8 +21,15 @@ struct Options {
   std::optional<std::string> wav_path;  // where the run's sound is also written
 };
 
-// Bounds of a sensible processor speed; outside them a run is either frozen or instant.
-inline constexpr double kMinSpeed = 0.01;
+// Bounds of a sensible processor speed; outside them a run is either frozen or instant. The
+// slowest keeps a look at the music or the keyboard shorter than a timer tick (less than 1,193
+// of its 2,048 cycles), so a foreground wait still ends on the tick its music is nearly done.
+inline constexpr double kMinSpeed = 0.02;
 inline constexpr double kMaxSpeed = 1000.0;
+
+static_assert(static_cast<double>(kReferenceCostNs[static_cast<std::size_t>(Work::kMusicPoll)]) *
+                      1e-9 * static_cast<double>(kTimerClockHz) / kMinSpeed <
+                  static_cast<double>(kMusicTickPeriodCycles),
+              "at the slowest speed a look at the music must cost less than a tick");
 
 }  // namespace fade

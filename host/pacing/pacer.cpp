@@ -79,7 +79,7 @@ void Pacer::FollowAudio() {
     const std::uint64_t calls = audio_->device_calls();
     PresentFramesUpTo(audio_->audible_samples());
     if (audio_->written_samples() - audio_->played_samples() <= audio_->queue_samples()) return;
-    if (!audio_->WaitForDeviceCall(calls, kAudioStallTimeout)) break;
+    if (!WaitForDevice(calls)) break;
   }
   // The device has stopped: real time takes over from here, and the picture catches up.
   audio_stalled_ = true;
@@ -88,6 +88,15 @@ void Pacer::FollowAudio() {
     const WaitingFrame& last = waiting_frames_.back();
     Present(last.display, last.blink_visible);
     waiting_frames_.clear();
+  }
+}
+
+bool Pacer::WaitForDevice(std::uint64_t seen_calls) {
+  for (;;) {
+    const std::uint64_t resumed = real_time_->resumptions();
+    if (audio_->WaitForDeviceCall(seen_calls, kAudioStallTimeout)) return true;
+    // The process was stopped meanwhile (Ctrl-Z, then fg): that time is no stall of the device.
+    if (real_time_->resumptions() == resumed) return false;
   }
 }
 
@@ -133,7 +142,7 @@ void Pacer::Finish() {
       const std::uint64_t calls = audio_->device_calls();
       PresentFramesUpTo(audio_->audible_samples());
       if (audio_->audible_samples() >= end) break;
-      if (!audio_->WaitForDeviceCall(calls, kAudioStallTimeout)) break;
+      if (!WaitForDevice(calls)) break;
     }
   }
   if (!waiting_frames_.empty()) {

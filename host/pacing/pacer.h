@@ -24,7 +24,8 @@ inline constexpr std::chrono::milliseconds kLongestCatchUp{250};
 // other event of this computer) at a time, then makes up the refreshes it let pass at once.
 inline constexpr std::chrono::milliseconds kIdleWait{100};
 
-// How long a sound device may go without coming for samples before it counts as stopped.
+// How long a sound device may go without coming for samples before it counts as stopped. Time
+// this process spent stopped does not count.
 inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
 
 // Ties the machine to this computer at every display refresh: shows the frame when it changed,
@@ -78,6 +79,8 @@ class Pacer final : public FrameSink {
   // Unpaced and waiting for a person: machine time stands still until this computer has
   // something for the run.
   void WaitForAPerson();
+  // Waits for the device's next call; false when it has stopped calling.
+  bool WaitForDevice(std::uint64_t seen_calls);
 
   FrontEnd& front_end_;
   Machine& machine_;

@@ -29,20 +29,23 @@ std::unique_ptr<WavFile> WavFile::Create(const std::string& path, std::string& e
     error = "it is a terminal";
     return nullptr;
   }
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (!file) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return nullptr;
-  }
-  auto wav = std::unique_ptr<WavFile>(new WavFile(file));
   const auto header = WavHeader(kWavMaxSamples);
-  if (std::fwrite(header.data(), 1, header.size(), file) != header.size() ||
-      std::fflush(file) != 0) {
-    error = std::strerror(errno);
-    return nullptr;
+  std::size_t done = 0;
+  while (done < header.size()) {
+    const ssize_t n = ::write(fd, header.data() + done, header.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = std::strerror(n < 0 ? errno : EIO);
+      ::close(fd);
+      return nullptr;
+    }
+    done += static_cast<std::size_t>(n);
   }
-  return wav;
+  return std::unique_ptr<WavFile>(new WavFile(fd));
+}
+
+WavFile::WavFile(int fd) : fd_(fd) {
+  finish_on_exit_.emplace([](void* self) { static_cast<WavFile*>(self)->SetSizes(); }, this);
 }
 
 WavFile::~WavFile() {
@@ -50,41 +53,65 @@ WavFile::~WavFile() {
   Close(ignored);
 }
 
+void WavFile::Write(const std::uint8_t* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd_, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      write_error_ = n < 0 ? errno : EIO;
+      return;
+    }
+    // A write cut short by a full disk or a size limit counts what it did write.
+    data_bytes_ += static_cast<std::uint64_t>(n);
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
 void WavFile::OnSamples(std::span<const std::int16_t> samples) {
-  if (!file_ || write_error_ != 0) return;
-  const std::uint64_t room = kWavMaxSamples - samples_;
+  if (fd_ < 0 || write_error_ != 0) return;
+  const std::uint64_t room = kWavMaxSamples - samples_written();
   if (samples.size() > room) {
     cut_short_ = true;
     samples = samples.first(static_cast<std::size_t>(room));
   }
   std::array<std::uint8_t, 2 * 1024> bytes;
-  while (!samples.empty()) {
+  while (!samples.empty() && write_error_ == 0) {
     const std::size_t n = std::min(samples.size(), bytes.size() / 2);
     for (std::size_t i = 0; i < n; ++i) {
       const auto value = static_cast<std::uint16_t>(samples[i]);
       bytes[2 * i] = static_cast<std::uint8_t>(value);
       bytes[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
     }
-    if (std::fwrite(bytes.data(), 2, n, file_) != n) {
-      write_error_ = errno != 0 ? errno : EIO;
-      return;
-    }
-    samples_ += n;
+    Write(bytes.data(), 2 * n);
     samples = samples.subspan(n);
   }
 }
 
-bool WavFile::Close(std::string& error) {
-  if (!file_) return true;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  if (write_error_ == 0 && std::fflush(file) != 0) write_error_ = errno;
-  // A stream that cannot be sought keeps its open-ended sizes.
-  if (write_error_ == 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-    const auto header = WavHeader(samples_);
-    if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) write_error_ = errno;
+bool WavFile::SetSizes() {
+  const int saved_errno = errno;
+  bool set = true;
+  // Half a sample left by a failed write is no sample: the file ends at the last whole one.
+  const std::uint64_t bytes = data_bytes_.load(std::memory_order_relaxed);
+  if (bytes % 2 != 0) {
+    set = ::ftruncate(fd_, static_cast<off_t>(kWavHeaderBytes + bytes - 1)) == 0;
+    data_bytes_.store(bytes - 1, std::memory_order_relaxed);
   }
-  if (std::fclose(file) != 0 && write_error_ == 0) write_error_ = errno;
+  // A stream that cannot be sought keeps its open-ended sizes.
+  const auto header = WavHeader(samples_written());
+  const ssize_t n = ::pwrite(fd_, header.data(), header.size(), 0);
+  if (n < 0 ? errno != ESPIPE : n != static_cast<ssize_t>(header.size())) set = false;
+  if (set) errno = saved_errno;
+  return set;
+}
+
+bool WavFile::Close(std::string& error) {
+  if (fd_ < 0) return true;
+  finish_on_exit_.reset();
+  // The sizes of what is in the file, whatever went wrong before.
+  if (!SetSizes() && write_error_ == 0) write_error_ = errno != 0 ? errno : EIO;
+  if (::close(fd_) != 0 && write_error_ == 0 && errno != EINTR) write_error_ = errno;
+  fd_ = -1;
   if (write_error_ != 0) {
     error = std::strerror(write_error_);
     return false;

@@ -1,18 +1,27 @@
 #include "host/system/posix_host_services.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
+#include "host/system/output_writer.h"
 #include "host/system/terminal_text.h"
 #include "host/system/termination_signals.h"
 
 extern char** environ;
 
 namespace fade {
+namespace {
+
+// How long a wait for non-blocking input sleeps before it looks at termination requests again.
+constexpr int kInputWaitSliceMs = 100;
+
+}  // namespace
 
 TimeOfDay PosixHostServices::LocalTime() {
   timespec now{};
@@ -36,13 +45,8 @@ void PosixHostServices::WriteStandardOutput(std::span<const std::uint8_t> raw) {
       output_is_terminal_
           ? std::span(reinterpret_cast<const std::uint8_t*>(shown.data()), shown.size())
           : raw;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // output closed: the program goes on, as the console would
-    done += static_cast<std::size_t>(n);
-  }
+  // Output that is closed or taken by nobody: the program goes on, as the console would.
+  WriteAll(STDOUT_FILENO, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
@@ -50,8 +54,21 @@ std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
     std::uint8_t byte = 0;
     const ssize_t n = ::read(STDIN_FILENO, &byte, 1);
     if (n == 1) return byte;
+    if (n == 0) return std::nullopt;  // the end of the input
     // A termination signal ends a wait for input as the end of the input would.
-    if (n < 0 && errno == EINTR && !TerminationRequested()) continue;
+    if (errno == EINTR) {
+      if (TerminationRequested()) return std::nullopt;
+      continue;
+    }
+    // Input opened without blocking has simply nothing yet: wait for it, looking at
+    // termination requests between slices (a request just before the wait is not missed).
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd ready{STDIN_FILENO, POLLIN, 0};
+      ::poll(&ready, 1, kInputWaitSliceMs);
+      if (TerminationRequested()) return std::nullopt;
+      continue;
+    }
+    if (!input_error_) input_error_ = std::strerror(errno);
     return std::nullopt;
   }
 }

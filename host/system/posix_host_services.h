@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "machine/host_interfaces.h"
 #include "machine/machine_config.h"
 
@@ -12,12 +15,18 @@ class PosixHostServices final : public HostServices {
 
   TimeOfDay LocalTime() override;
   void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
+  // Waits for input that is not there yet, also when standard input does not block. Its end,
+  // a termination request or an error that reading cannot get past ends it.
   std::optional<std::uint8_t> ReadStandardInput() override;
+
+  // Why standard input could not be read, when it ended in an error rather than its end.
+  const std::optional<std::string>& input_error() const { return input_error_; }
 
  private:
   // A terminal on standard output never gets the program's bytes raw: they may hold anything
   // (the NO87 echo comes from the environment).
   bool output_is_terminal_;
+  std::optional<std::string> input_error_;
 };
 
 // What a standard handle is connected to: a terminal is the console, a regular file a file,

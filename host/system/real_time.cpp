@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "host/system/resumptions.h"
+
 namespace fade {
 
 std::chrono::nanoseconds SteadyRealTime::Now() {
@@ -19,6 +21,10 @@ void SteadyRealTime::SleepUntil(std::chrono::nanoseconds deadline) {
   // An absolute deadline: a wake-up by a signal simply sleeps on to the same moment.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
+}
+
+std::uint64_t SteadyRealTime::resumptions() {
+  return Resumptions();
 }
 
 }  // namespace fade

@@ -17,6 +17,9 @@ constexpr int GreyLevel(int step) {
   return 8 + 10 * step;
 }
 
+// ANSI numbers colours red 1, green 2, blue 4; the VGA's attributes blue 1, green 2, red 4.
+constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
+
 struct Rgb8 {
   int r = 0;
   int g = 0;
@@ -47,7 +50,9 @@ void AppendNumber(std::string& out, int value) {
 
 }  // namespace
 
-ColourDepth ColourDepthFor(std::optional<std::string_view> colorterm) {
+ColourDepth ColourDepthFor(std::optional<std::string_view> colorterm,
+                           std::optional<std::string_view> term) {
+  if (term == "linux") return ColourDepth::kAnsi16;
   if (colorterm && (*colorterm == "truecolor" || *colorterm == "24bit")) {
     return ColourDepth::kTrueColour;
   }
@@ -73,7 +78,26 @@ std::uint8_t Nearest256(Rgb6 colour) {
   return static_cast<std::uint8_t>(best_entry);
 }
 
+std::uint8_t Nearest16(Rgb6 colour) {
+  const Rgb8 wanted = Levels(colour);
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < kStandardColours.size(); ++i) {
+    if (Distance(wanted, Levels(kStandardColours[i])) <
+        Distance(wanted, Levels(kStandardColours[best]))) {
+      best = i;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
 void AppendColourParameters(std::string& out, bool foreground, Rgb6 colour, ColourDepth depth) {
+  if (depth == ColourDepth::kAnsi16) {
+    const std::uint8_t vga = Nearest16(colour);
+    // Bright colours are 90-97 and 100-107, the others 30-37 and 40-47.
+    const int base = (foreground ? 30 : 40) + (vga >= 8 ? 60 : 0);
+    AppendNumber(out, base + kAnsiOfVga[vga & 0x07]);
+    return;
+  }
   out += foreground ? "38;" : "48;";
   if (depth == ColourDepth::kPalette256) {
     out += "5;";

@@ -19,20 +19,21 @@ constexpr int kMaxReadsPerPump = 8;
 }  // namespace
 
 std::unique_ptr<TerminalDisplay> TerminalDisplay::Open(TerminalSession::Use use, ColourDepth depth,
-                                                       RealTimeClock& clock, std::string& error) {
+                                                       RealTimeClock& clock, std::string& error,
+                                                       GlyphSet glyphs) {
   auto session = TerminalSession::Open(STDIN_FILENO, STDOUT_FILENO, use, error);
   if (!session) return nullptr;
-  auto front_end =
-      std::unique_ptr<TerminalDisplay>(new TerminalDisplay(std::move(session), depth, clock));
+  auto front_end = std::unique_ptr<TerminalDisplay>(
+      new TerminalDisplay(std::move(session), depth, glyphs, clock));
   if (use == TerminalSession::Use::kFullScreen) {
-    front_end->view_.emplace(depth, front_end->session_->Size());
+    front_end->view_.emplace(depth, front_end->session_->Size(), glyphs);
   }
   return front_end;
 }
 
 TerminalDisplay::TerminalDisplay(std::unique_ptr<TerminalSession> session, ColourDepth depth,
-                                 RealTimeClock& clock)
-    : session_(std::move(session)), depth_(depth), clock_(clock) {}
+                                 GlyphSet glyphs, RealTimeClock& clock)
+    : session_(std::move(session)), depth_(depth), glyphs_(glyphs), clock_(clock) {}
 
 std::string TerminalDisplay::RedrawAfterSignals() {
   const bool resized = session_->TakeResized();
@@ -95,7 +96,7 @@ void TerminalDisplay::DeliverKeys(Keyboard& keyboard) {
 void TerminalDisplay::Finish(const DisplayAdapter* final_screen) {
   std::string kept;
   if (view_ && final_screen && final_screen->mode().kind == DisplayKind::kText) {
-    kept = RenderFinalScreen(CaptureFrame(*final_screen, true), depth_);
+    kept = RenderFinalScreen(CaptureFrame(*final_screen, true), depth_, glyphs_);
   }
   session_->Restore();
   session_->Write(kept);

@@ -22,7 +22,8 @@ class TerminalDisplay final {
   // Takes the terminal on standard input and output; nothing, with the reason in `error`,
   // when it cannot.
   static std::unique_ptr<TerminalDisplay> Open(TerminalSession::Use use, ColourDepth depth,
-                                               RealTimeClock& clock, std::string& error);
+                                               RealTimeClock& clock, std::string& error,
+                                               GlyphSet glyphs = GlyphSet::kUnicode);
 
   void Present(const DisplayAdapter& display, bool blink_visible);
   // Reads what was typed; the keys go into `keyboard`.
@@ -38,7 +39,7 @@ class TerminalDisplay final {
   void Finish(const DisplayAdapter* final_screen);
 
  private:
-  TerminalDisplay(std::unique_ptr<TerminalSession> session, ColourDepth depth,
+  TerminalDisplay(std::unique_ptr<TerminalSession> session, ColourDepth depth, GlyphSet glyphs,
                   RealTimeClock& clock);
   // What a resize or a resumption since the last look needs drawn.
   std::string RedrawAfterSignals();
@@ -46,6 +47,7 @@ class TerminalDisplay final {
 
   std::unique_ptr<TerminalSession> session_;
   ColourDepth depth_;
+  GlyphSet glyphs_;
   RealTimeClock& clock_;
   std::optional<TerminalView> view_;  // only when the screen is shown
   KeyDecoder decoder_;

@@ -6,6 +6,7 @@
 
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_display.h"
+#include "host/terminal/terminal_glyphs.h"
 
 namespace fade {
 namespace {
@@ -54,14 +55,27 @@ std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, s
     error = "no terminal on standard input and output";
     return nullptr;
   }
+  // A terminal that cannot be taken is the one error reported, before any word on sound.
+  if (!::isatty(STDOUT_FILENO)) {
+    error = "standard output is not a terminal";
+    return nullptr;
+  }
+  // Without TERM, or with a terminal that only prints lines, the cursor cannot be placed.
+  const char* term_variable = std::getenv("TERM");
+  const std::string_view term = term_variable ? term_variable : "";
+  if (term.empty() || term == "dumb") {
+    error = term.empty() ? "TERM is not set, so the kind of terminal is unknown"
+                         : "a dumb terminal (TERM=dumb) cannot place the cursor";
+    return nullptr;
+  }
   // The sound card first, so that a notice about it is readable before the terminal takes
   // over the screen.
   std::unique_ptr<SoundDevice> sound = request.open_sound_device();
   const char* colorterm = std::getenv("COLORTERM");
   auto terminal = TerminalDisplay::Open(
       TerminalSession::Use::kFullScreen,
-      ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt),
-      *request.real_time, error);
+      ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt, term),
+      *request.real_time, error, GlyphSetOfLocale());
   if (!terminal) return nullptr;
   return std::make_unique<TerminalFrontEnd>(request, std::move(sound), std::move(terminal));
 }

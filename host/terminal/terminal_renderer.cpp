@@ -5,8 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "host/system/terminal_text.h"
-#include "machine/code_page_437.h"
 #include "machine/rasteriser.h"
 
 namespace fade {
@@ -42,10 +40,6 @@ constexpr bool IsBlankGlyph(std::uint8_t code) {
   return code == 0x00 || code == ' ' || code == 0xFF;
 }
 
-void AppendGlyph(std::string& out, std::uint8_t code) {
-  AppendUtf8(out, code == 0 ? U' ' : kCodePage437[code]);
-}
-
 void AppendCursorPosition(std::string& out, int row, int column) {
   out += "\x1b[";
   out += std::to_string(row + 1);
@@ -57,8 +51,8 @@ void AppendCursorPosition(std::string& out, int row, int column) {
 // Writes cells, setting colours and moving the cursor only when they are not already right.
 class CellWriter {
  public:
-  CellWriter(std::string& out, const TerminalFrame& frame, ColourDepth depth)
-      : out_(out), frame_(frame), depth_(depth) {}
+  CellWriter(std::string& out, const TerminalFrame& frame, ColourDepth depth, GlyphSet glyphs)
+      : out_(out), frame_(frame), depth_(depth), glyphs_(glyphs) {}
 
   // Tells where the terminal's cursor already is, so that writing there needs no move.
   void AssumeCursorAt(int row, int x) {
@@ -73,8 +67,8 @@ class CellWriter {
     if (row != row_ || x != x_) AppendCursorPosition(out_, row, x);
     const TerminalCell& cell = frame_.At(row, column);
     SetPen(cell, default_black);
-    AppendGlyph(out_, cell.character);
-    if (frame_.double_width) AppendGlyph(out_, kRightHalves[cell.character]);
+    AppendGlyph(out_, cell.character, glyphs_);
+    if (frame_.double_width) AppendGlyph(out_, kRightHalves[cell.character], glyphs_);
     row_ = row;
     x_ = x + cell_width;
   }
@@ -84,7 +78,15 @@ class CellWriter {
   static constexpr std::uint32_t kTerminalDefault = 0xFFFFFFFE;
 
   std::uint32_t Key(Rgb6 colour) const {
-    return depth_ == ColourDepth::kPalette256 ? Nearest256(colour) : PixelOf(colour) & 0xFFFFFF;
+    switch (depth_) {
+      case ColourDepth::kAnsi16:
+        return Nearest16(colour);
+      case ColourDepth::kPalette256:
+        return Nearest256(colour);
+      case ColourDepth::kTrueColour:
+        break;
+    }
+    return PixelOf(colour) & 0xFFFFFF;
   }
 
   void SetPen(const TerminalCell& cell, bool default_black) {
@@ -114,6 +116,7 @@ class CellWriter {
   std::string& out_;
   const TerminalFrame& frame_;
   ColourDepth depth_;
+  GlyphSet glyphs_;
   int row_ = -1;  // where the terminal's cursor is, in terminal columns
   int x_ = -1;
   std::uint32_t foreground_ = kUnknown;
@@ -141,9 +144,9 @@ int LastFilledColumn(const TerminalFrame& frame, int row) {
 }  // namespace
 
 std::string RenderFrame(const TerminalFrame& frame, const TerminalFrame* previous,
-                        ColourDepth depth) {
+                        ColourDepth depth, GlyphSet glyphs) {
   std::string out;
-  CellWriter writer(out, frame, depth);
+  CellWriter writer(out, frame, depth, glyphs);
   const bool whole = previous == nullptr || !SameLayout(frame, *previous);
   if (whole) out += kResetAndClear;
   for (int row = 0; row < frame.rows; ++row) {
@@ -173,7 +176,7 @@ std::string RenderTooSmall(int needed_columns, int needed_rows, int columns, int
   return out;
 }
 
-std::string RenderFinalScreen(const TerminalFrame& frame, ColourDepth depth) {
+std::string RenderFinalScreen(const TerminalFrame& frame, ColourDepth depth, GlyphSet glyphs) {
   std::optional<int> first;
   int last = -1;
   for (int row = 0; row < frame.rows; ++row) {
@@ -185,7 +188,7 @@ std::string RenderFinalScreen(const TerminalFrame& frame, ColourDepth depth) {
   if (!first) return out;
   for (int row = *first; row <= last; ++row) {
     // Lines are written where the cursor is, never positioned: this is the normal screen.
-    CellWriter writer(out, frame, depth);
+    CellWriter writer(out, frame, depth, glyphs);
     writer.AssumeCursorAt(row, 0);
     const int end = LastFilledColumn(frame, row);
     for (int column = 0; column <= end; ++column) writer.Put(row, column, true);

@@ -4,6 +4,7 @@
 
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_frame.h"
+#include "host/terminal/terminal_glyphs.h"
 
 namespace fade {
 
@@ -13,7 +14,7 @@ namespace fade {
 // through the PC character set, so no byte of the screen reaches the terminal as a control.
 // Expects autowrap off and the picture inside the terminal.
 std::string RenderFrame(const TerminalFrame& frame, const TerminalFrame* previous,
-                        ColourDepth depth);
+                        ColourDepth depth, GlyphSet glyphs = GlyphSet::kUnicode);
 
 // A blank screen with a centred request to make the terminal at least `needed_columns` x
 // `needed_rows`, saying how large it is now.
@@ -22,6 +23,7 @@ std::string RenderTooSmall(int needed_columns, int needed_rows, int columns, int
 // The rows of the frame that hold anything (from the first such row to the last), written at
 // the cursor as lines of text for the terminal's normal screen: black backgrounds become the
 // terminal's own, attributes are reset at the end of every line.
-std::string RenderFinalScreen(const TerminalFrame& frame, ColourDepth depth);
+std::string RenderFinalScreen(const TerminalFrame& frame, ColourDepth depth,
+                              GlyphSet glyphs = GlyphSet::kUnicode);
 
 }  // namespace fade

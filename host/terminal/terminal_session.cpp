@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_session.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -9,6 +10,10 @@
 #include <csignal>
 #include <cstring>
 
+#include "host/system/exit_actions.h"
+#include "host/system/output_writer.h"
+#include "host/system/resumptions.h"
+
 namespace fade {
 namespace {
 
@@ -17,8 +22,13 @@ namespace {
 constexpr std::string_view kEnterFullScreen = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr std::string_view kLeaveFullScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// Signals that end the process at once: the terminal is restored, then they take their course.
-constexpr std::array<int, 6> kFatalSignals = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Signals whose default action ends the process, other than those that ask for the normal
+// termination (SIGTERM, SIGINT, SIGHUP): the terminal is restored, then they take their course.
+// The real-time signals end it too (ForEachFatalSignal adds them).
+constexpr std::array<int, 18> kNamedFatalSignals = {
+    SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,
+    SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR,
+};
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // Everything the signal handlers need, fixed before they are installed: they only write a
@@ -35,20 +45,21 @@ struct SharedState {
   termios raw{};
   std::string_view enter;
   std::string_view leave;
-  std::array<struct sigaction, kFatalSignals.size()> previous_fatal{};
-  std::array<struct sigaction, kOtherSignals.size()> previous_other{};
+  // What each signal did before the session, for those it took over.
+  std::array<struct sigaction, NSIG> previous{};
+  std::array<bool, NSIG> taken{};
 };
 SharedState state;
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the terminal is gone: nothing more can be shown
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
+template <typename Each>
+void ForEachFatalSignal(Each each) {
+  for (const int signal : kNamedFatalSignals) each(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
 }
+
+// How long giving the terminal back waits for it to take the leave sequence: a terminal opened
+// without blocking or stopped (Ctrl-S) may be slow to, and a stopped one may never.
+constexpr int kLeaveWaitMs = 2000;
 
 // Both are called from signal handlers.
 void TakeTerminal() {
@@ -56,13 +67,26 @@ void TakeTerminal() {
   WriteAll(state.output_fd, state.enter.data(), state.enter.size());
 }
 void GiveBackTerminal() {
-  WriteAll(state.output_fd, state.leave.data(), state.leave.size());
+  // The wait is bounded even for a terminal that blocks: it is written without blocking, with
+  // its own flags put back afterwards. Setting the modes needs no output.
+  const int flags = ::fcntl(state.output_fd, F_GETFL);
+  if (flags >= 0) ::fcntl(state.output_fd, F_SETFL, flags | O_NONBLOCK);
+  WriteAll(state.output_fd, state.leave.data(), state.leave.size(), kLeaveWaitMs);
+  if (flags >= 0) ::fcntl(state.output_fd, F_SETFL, flags);
   if (state.raw_input) ::tcsetattr(state.input_fd, TCSANOW, &state.found);
 }
 
-extern "C" void OnFatalSignal(int signal) {
-  if (state.active) GiveBackTerminal();
+// Gives the terminal back on a way out that skips the normal end.
+void GiveBackOnExit(void*) {
+  if (!state.active) return;
   state.active = 0;
+  GiveBackTerminal();
+}
+
+extern "C" void OnFatalSignal(int signal) {
+  // The terminal, and whatever else is held (the sound file), is finished first.
+  RunExitActions();
+  GiveBackOnExit(nullptr);
   // The handler was installed to reset itself: the signal now does what it would have done.
   ::raise(signal);
 }
@@ -95,6 +119,7 @@ extern "C" void OnStopSignal(int) {
 // been changed meanwhile, so it is taken again.
 extern "C" void OnContinueSignal(int) {
   const int saved_errno = errno;
+  NoteResumed();
   if (state.active && !state.stopping) {
     TakeTerminal();
     state.resumed = 1;
@@ -109,7 +134,7 @@ extern "C" void OnResizeSignal(int) {
 sigset_t SessionSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (const int signal : kFatalSignals) sigaddset(&set, signal);
+  ForEachFatalSignal([&](int signal) { sigaddset(&set, signal); });
   for (const int signal : kOtherSignals) sigaddset(&set, signal);
   return set;
 }
@@ -129,29 +154,36 @@ class SignalBlock {
   sigset_t previous_{};
 };
 
+// Takes the signal over, unless it is ignored: what the parent left ignored (nohup) stays so.
+void Take(int signal, const struct sigaction& action) {
+  struct sigaction found {};
+  if (::sigaction(signal, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
+  if (::sigaction(signal, &action, nullptr) != 0) return;
+  state.previous[static_cast<std::size_t>(signal)] = found;
+  state.taken[static_cast<std::size_t>(signal)] = true;
+}
+
 void InstallHandlers() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnFatalSignal;
   action.sa_flags = SA_RESETHAND;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &action, &state.previous_fatal[i]);
-  }
+  ForEachFatalSignal([&](int signal) { Take(signal, action); });
   constexpr std::array<void (*)(int), kOtherSignals.size()> kHandlers = {
       OnStopSignal, OnContinueSignal, OnResizeSignal};
   action.sa_flags = SA_RESTART;
   for (std::size_t i = 0; i < kOtherSignals.size(); ++i) {
     action.sa_handler = kHandlers[i];
-    ::sigaction(kOtherSignals[i], &action, &state.previous_other[i]);
+    Take(kOtherSignals[i], action);
   }
 }
 
 void RemoveHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    ::sigaction(kFatalSignals[i], &state.previous_fatal[i], nullptr);
-  }
-  for (std::size_t i = 0; i < kOtherSignals.size(); ++i) {
-    ::sigaction(kOtherSignals[i], &state.previous_other[i], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const auto index = static_cast<std::size_t>(signal);
+    if (!state.taken[index]) continue;
+    ::sigaction(signal, &state.previous[index], nullptr);
+    state.taken[index] = false;
   }
 }
 
@@ -206,7 +238,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(int input_fd, int output_
   InstallHandlers();
   state.active = 1;
   WriteAll(output_fd, state.enter.data(), state.enter.size());
-  return std::unique_ptr<TerminalSession>(new TerminalSession(input_fd, output_fd, raw_input));
+  auto session =
+      std::unique_ptr<TerminalSession>(new TerminalSession(input_fd, output_fd, raw_input));
+  session->give_back_on_exit_.emplace(GiveBackOnExit, nullptr);
+  return session;
 }
 
 TerminalSession::~TerminalSession() {
@@ -216,6 +251,7 @@ TerminalSession::~TerminalSession() {
 void TerminalSession::Restore() {
   if (restored_) return;
   restored_ = true;
+  give_back_on_exit_.reset();
   SignalBlock block;
   if (state.active) {
     state.active = 0;

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/system/exit_actions.h"
 #include "host/terminal/terminal_view.h"
 
 namespace fade {
 
 // The program's hold on its terminal, given back exactly once on every way out: at the end,
-// when the session is destroyed (an exception), on SIGQUIT and on a crash signal (restored,
-// then the signal takes its course), and for the length of a suspension (SIGTSTP; SIGCONT
+// when the session is destroyed (an exception), on SIGQUIT, a crash signal and every other
+// signal whose default action ends the process (restored, then the signal takes its course;
+// one the parent left ignored stays ignored), and for the length of a suspension (SIGTSTP; SIGCONT
 // takes the terminal again and asks for a redraw). SIGTERM, SIGHUP and SIGINT end the program
 // through its normal termination instead, which ends here too.
 //
@@ -52,6 +55,7 @@ class TerminalSession {
   int output_fd_;
   bool raw_input_;
   bool restored_ = false;
+  std::optional<ExitActionRegistration> give_back_on_exit_;
 };
 
 }  // namespace fade

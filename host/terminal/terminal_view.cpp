@@ -13,7 +13,7 @@ bool TerminalView::Fits(const TerminalFrame& frame) const {
 std::string TerminalView::Show(const TerminalFrame& frame) {
   latest_ = frame;
   if (Fits(frame)) {
-    std::string out = RenderFrame(frame, shown_ ? &*shown_ : nullptr, depth_);
+    std::string out = RenderFrame(frame, shown_ ? &*shown_ : nullptr, depth_, glyphs_);
     shown_ = frame;
     request_shown_ = false;
     return out;

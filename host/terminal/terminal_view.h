@@ -5,6 +5,7 @@
 
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_frame.h"
+#include "host/terminal/terminal_glyphs.h"
 
 namespace fade {
 
@@ -20,7 +21,8 @@ struct TerminalSize {
 // picture comes back as soon as the terminal is large enough.
 class TerminalView {
  public:
-  TerminalView(ColourDepth depth, TerminalSize size) : depth_(depth), size_(size) {}
+  TerminalView(ColourDepth depth, TerminalSize size, GlyphSet glyphs = GlyphSet::kUnicode)
+      : depth_(depth), glyphs_(glyphs), size_(size) {}
 
   // A new picture of the emulated screen: the bytes that show it.
   std::string Show(const TerminalFrame& frame);
@@ -34,6 +36,7 @@ class TerminalView {
   bool Fits(const TerminalFrame& frame) const;
 
   ColourDepth depth_;
+  GlyphSet glyphs_;
   TerminalSize size_;
   std::optional<TerminalFrame> latest_;
   std::optional<TerminalFrame> shown_;  // the picture the terminal holds, when it holds one

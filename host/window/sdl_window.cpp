@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/system/quiet_standard_error.h"
+#include "host/window/display_loss.h"
 #include "host/window/sdl_keys.h"
 #include "machine/pc_keyboard.h"
 
@@ -37,8 +39,9 @@ int InitialScale() {
 
 }  // namespace
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) {
-  // SDL falls back to drivers that show nothing; those count only when asked for by name.
+std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std::string& error) {
+  // SDL falls back to drivers that show nothing; those count only when asked for by name, and
+  // never for `auto`, which then goes on to a display that shows something.
   const char* requested_driver = std::getenv("SDL_VIDEODRIVER");
   if (!requested_driver && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     error = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -48,12 +51,16 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The software renderer draws into the window's own surface, not through a graphics driver.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
+  {
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return nullptr;
+    }
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (!requested_driver && (driver == "offscreen" || driver == "dummy")) {
+  if (driver == "x11") HandleDisplayLoss();
+  if ((automatic || !requested_driver) && (driver == "offscreen" || driver == "dummy")) {
     error = "no graphical display can be opened";
     SDL_Quit();
     return nullptr;

@@ -19,7 +19,8 @@ namespace fade {
 class SdlWindow final {
  public:
   // Opens the window; nothing, with the reason in `error`, when no graphical display opens.
-  static std::unique_ptr<SdlWindow> Open(bool fullscreen, std::string& error);
+  // `automatic`: a driver that shows nothing (SDL's dummy and offscreen) is no display.
+  static std::unique_ptr<SdlWindow> Open(bool fullscreen, bool automatic, std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;

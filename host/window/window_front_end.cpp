@@ -55,7 +55,7 @@ class WindowFrontEnd final : public FrontEnd {
 }  // namespace
 
 std::unique_ptr<FrontEnd> OpenWindowFrontEnd(const FrontEndRequest& request, std::string& error) {
-  auto window = SdlWindow::Open(request.fullscreen, error);
+  auto window = SdlWindow::Open(request.fullscreen, request.automatic, error);
   if (!window) return nullptr;
   return std::make_unique<WindowFrontEnd>(request, std::move(window));
 }

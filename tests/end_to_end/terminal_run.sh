@@ -9,7 +9,9 @@
 #  3. a full run (faster): the closing motto stays on the normal screen, the next output
 #     right below it;
 #  4. no picture (--display=none) with the terminal as input: its keys are read raw while the
-#     program runs, and it is cooked again afterwards.
+#     program runs, and it is cooked again afterwards;
+#  5. TERM dumb or unset: --display=terminal says why it cannot, in one line with code 1; auto
+#     shows no picture and reads the terminal's keys.
 set -u
 fade="$1"
 command -v tmux >/dev/null || { echo "tmux is missing (tools/setup.sh installs it)"; exit 1; }
@@ -29,7 +31,10 @@ fail() {
   exit 1
 }
 
+# The server stays up between sessions: one that exits as its last session is killed could
+# still take the connection of the next session's client, which then fails to start.
 cat >"$work/tmux.conf" <<'EOF'
+set -g exit-empty off
 set -g status off
 set -g default-size 100x32
 set -g default-shell /bin/sh
@@ -62,7 +67,9 @@ fade_pid() {
   local shell_pid child
   shell_pid=$(pane '#{pane_pid}')
   [ "$(cat "/proc/$shell_pid/comm")" = fade ] && { echo "$shell_pid"; return; }
-  for child in $(cat "/proc/$shell_pid/task/$shell_pid/children"); do
+  local children
+  read -r -a children <"/proc/$shell_pid/task/$shell_pid/children"
+  for child in "${children[@]}"; do
     [ "$(cat "/proc/$child/comm")" = fade ] && echo "$child"
   done
 }
@@ -137,4 +144,23 @@ wait_for 120 "the end of the run without a picture" test -s "$work/none_stty"
 for mode in icanon echo isig; do
   grep -Eq "(^| )$mode( |$)" "$work/none_stty" || fail "$mode is off after a run without a picture"
 done
+tm kill-session -t none
+
+# --- 5. TERM dumb or unset. --------------------------------------------------------------------
+for term in dumb unset; do
+  if [ "$term" = unset ]; then term_env="-u TERM"; else term_env="TERM=dumb"; fi
+  start "$term" "env $term_env '$fade' --display=terminal 2>'$work/${term}_err'; echo \$? >'$work/${term}_code'; sleep 60"
+  wait_for 20 "the refusal with TERM $term" test -s "$work/${term}_code"
+  [ "$(cat "$work/${term}_code")" = 1 ] || fail "TERM $term: exit code $(cat "$work/${term}_code")"
+  [ "$(wc -l <"$work/${term}_err")" -eq 1 ] || fail "TERM $term: $(cat "$work/${term}_err")"
+  grep -q "TERM" "$work/${term}_err" || fail "TERM $term: no reason given: $(cat "$work/${term}_err")"
+  tm kill-session -t "$term"
+done
+start auto "env -u TERM -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '$fade' --unpaced; echo \$? >'$work/auto_code'; sleep 60"
+tty=$(pane '#{pane_tty}')
+wait_for 30 "raw keys without TERM" raw
+tm send-keys -t auto x
+wait_for 60 "the end of the run without TERM" test -s "$work/auto_code"
+[ "$(cat "$work/auto_code")" = 0 ] || fail "auto without TERM: exit code $(cat "$work/auto_code")"
+pane_has 'nuttin but de 3l33t in us' && fail "auto without TERM drew the intro in the terminal"
 echo ok

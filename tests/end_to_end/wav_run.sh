@@ -6,7 +6,9 @@
 #  2. a file that cannot be written: one line on standard error, code 2, nothing played;
 #  3. ended by SIGTERM at the key prompt: the file is complete, its sizes set;
 #  4. paced: with no sound device one notice and the intro plays on silently; with a device
-#     (SDL's dummy) none; either way the file is the unpaced run's, sample for sample.
+#     (SDL's dummy) none; either way the file is the unpaced run's, sample for sample;
+#  5. a file-size limit (ulimit -f): the failed write is reported in one line with code 2,
+#     and the file's header gives the size of the sound that did reach it.
 set -u
 fade="$1"
 probe="$2"
@@ -101,4 +103,14 @@ code=$?
 [ "$code" -eq 0 ] || fail "dummy device: exit code $code, expected 0"
 [ -s "$work/err" ] && fail "dummy device: unexpected standard error: $(cat "$work/err")"
 cmp -s "$work/unpaced.wav" "$work/device.wav" || fail "the file played through a device differs"
+# --- 5. A file-size limit. --------------------------------------------------------------------
+(
+  ulimit -f 100
+  echo x | "$fade" --display=none --unpaced --wav="$work/limited.wav"
+) >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -eq 2 ] || fail "size limit: exit code $code, expected 2"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "size limit: expected one line, got: $(cat "$work/err")"
+grep -q '^fade: cannot write .*: File too large$' "$work/err" || fail "size limit: $(cat "$work/err")"
+"$probe" "$work/limited.wav" 5000 >/dev/null || fail "size limit: not a proper WAV file"
 echo ok

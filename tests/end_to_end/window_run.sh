@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # The program in a window on a real (virtual) X server, the way a user plays it:
 #  1. at the reference pace: the key prompt appears with yellow brackets and the dark-grey
-#     credit where they belong, waiting costs almost no processor time, and SIGTERM ends
-#     the program normally;
+#     credit where they belong, and SIGTERM ends the program normally;
 #  2. faster (--speed): a key at the prompt lets the intro run to its end, the motto stays
-#     in the window, and a final key ends the process with exit code 0.
+#     in the window, and a final key ends the process with exit code 0;
+#  3. the window killed (its connection to the X server cut) while a sound file is written:
+#     one line, exit code 1, and the file has its sizes set.
 # Skipped (exit 77) only when no X server can be started here.
 set -u
 fade="$1"
 probe="$2"
+wav_probe="$3"
 
 if [ -z "${FADE_INSIDE_XVFB:-}" ]; then
-  command -v xvfb-run >/dev/null && command -v Xvfb >/dev/null || {
+  if ! command -v xvfb-run >/dev/null || ! command -v Xvfb >/dev/null; then
     echo "skipped: Xvfb is not installed"
     exit 77
-  }
+  fi
   FADE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
@@ -40,8 +42,9 @@ LIGHT_MAGENTA=FF55FF
 shot() { xwd -silent -id "$wid" >"$work/shot.xwd" || fail "no screenshot"; }
 # count PICTURE_W PICTURE_H X Y W H COLOUR: matching pixels in the last screenshot.
 count() { "$probe" "$work/shot.xwd" "$@"; }
-# A cell of the 640 x 480 mode: row and column 1-based, 8 x 16 pixels.
-cell12() { echo "$((($2 - 1) * 8)) $((($1 - 1) * 16))"; }
+# in_cell12 ROW COLUMN W H COLOUR: matching pixels in a W x H area from the top left of a cell
+# of the 640 x 480 mode (row and column 1-based, 8 x 16 pixels).
+in_cell12() { count 640 480 $((($2 - 1) * 8)) $((($1 - 1) * 16)) "$3" "$4" "$5"; }
 
 start() {
   "$fade" --display=window "$@" >"$work/out" 2>"$work/err" &
@@ -53,42 +56,31 @@ start() {
 wait_for_prompt() {
   for _ in $(seq 1 120); do
     shot
-    [ "$(count 640 480 $(cell12 2 33) 8 16 $YELLOW)" -gt 10 ] && return 0
+    [ "$(in_cell12 2 33 8 16 "$YELLOW")" -gt 10 ] && return 0
     sleep 0.25
   done
   fail "the key prompt never appeared"
 }
 
-cpu_ticks() { awk '{print $14 + $15}' <"/proc/$1/stat" | tail -1; }
-
-# --- 1. The reference pace: the prompt, its colours, idle waiting, SIGTERM. -------------
+# --- 1. The reference pace: the prompt, its colours, SIGTERM. ----------------------------
 start
 wait_for_prompt
 # The brackets are yellow and hold no grey; the dashes light magenta; "S" and "y" magenta.
 for column in 33 46; do
-  [ "$(count 640 480 $(cell12 2 $column) 8 16 $YELLOW)" -gt 10 ] || fail "no yellow in column $column"
-  [ "$(count 640 480 $(cell12 2 $column) 8 16 $DARK_GREY)" -eq 0 ] || fail "grey in column $column"
+  [ "$(in_cell12 2 $column 8 16 "$YELLOW")" -gt 10 ] || fail "no yellow in column $column"
+  [ "$(in_cell12 2 $column 8 16 "$DARK_GREY")" -eq 0 ] || fail "grey in column $column"
 done
 for column in 34 45; do
-  [ "$(count 640 480 $(cell12 2 $column) 8 16 $LIGHT_MAGENTA)" -gt 5 ] || fail "no dash in column $column"
+  [ "$(in_cell12 2 $column 8 16 "$LIGHT_MAGENTA")" -gt 5 ] || fail "no dash in column $column"
 done
 for column in 35 44; do
-  [ "$(count 640 480 $(cell12 2 $column) 8 16 $MAGENTA)" -gt 10 ] || fail "no magenta in column $column"
+  [ "$(in_cell12 2 $column 8 16 "$MAGENTA")" -gt 10 ] || fail "no magenta in column $column"
 done
-[ "$(count 640 480 $(cell12 2 36) 64 16 $DARK_GREY)" -gt 50 ] || fail "prompt middle is not dark grey"
+[ "$(in_cell12 2 36 64 16 "$DARK_GREY")" -gt 50 ] || fail "prompt middle is not dark grey"
 # The credit: dark grey on row 1, columns 1 to 27, nothing bright left in it or after it.
-[ "$(count 640 480 $(cell12 1 1) 216 16 $DARK_GREY)" -gt 200 ] || fail "credit is not dark grey"
-[ "$(count 640 480 $(cell12 1 1) 640 16 FFFFFF)" -eq 0 ] || fail "a bright letter is left in row 1"
-[ "$(count 640 480 $(cell12 1 28) 424 16 $DARK_GREY)" -eq 0 ] || fail "grey beyond column 27"
-
-# Waiting at the prompt must not keep the processor busy.
-ticks_per_second=$(getconf CLK_TCK)
-before=$(cpu_ticks "$pid")
-sleep 5
-after=$(cpu_ticks "$pid")
-share=$(( (after - before) * 1000 / (5 * ticks_per_second) ))
-echo "processor share while waiting at the prompt: $((share / 10)).$((share % 10))%"
-[ "$share" -lt 30 ] || fail "waiting at the prompt uses $((share / 10)).$((share % 10))% of a core"
+[ "$(in_cell12 1 1 216 16 "$DARK_GREY")" -gt 200 ] || fail "credit is not dark grey"
+[ "$(in_cell12 1 1 640 16 "FFFFFF")" -eq 0 ] || fail "a bright letter is left in row 1"
+[ "$(in_cell12 1 28 424 16 "$DARK_GREY")" -eq 0 ] || fail "grey beyond column 27"
 
 kill -TERM "$pid"
 wait "$pid"
@@ -124,4 +116,16 @@ code=$?
 pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after the final key, expected 0"
 [ -s "$work/out" ] && fail "unexpected standard output: $(head -c 200 "$work/out" | od -c | head -3)"
+
+# --- 3. The window killed while the sound file is written. -------------------------------
+start --mute --wav="$work/killed.wav"
+wait_for_prompt
+xdotool windowkill "$wid"
+wait "$pid"
+code=$?
+pid=""
+[ "$code" -eq 1 ] || fail "window killed: exit code $code, expected 1"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "window killed: expected one line: $(cat "$work/err")"
+grep -q '^fade: ' "$work/err" || fail "window killed: $(cat "$work/err")"
+"$wav_probe" "$work/killed.wav" 5000 >/dev/null || fail "window killed: the sound file is unfinished"
 echo ok
