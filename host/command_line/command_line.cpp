@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "host/command_line/option_values.h"
 #include "host/live/front_ends.h"
 #include "host/system/terminal_text.h"
 
@@ -31,6 +32,12 @@ constexpr std::string_view kUsage =
     "  --speaker-filter sound like the small speaker of a PC: no deep bass, soft treble\n"
     "  --wav=FILE       also write the speaker's sound to FILE, from start to end\n"
     "                   (WAV, 48 kHz mono 16-bit)\n"
+    "  --time-of-day=HH:MM:SS[.cc]\n"
+    "                   the time the program's clock shows at the start (it decides the\n"
+    "                   title's colour); the computer's own time by default\n"
+    "  --key-at=SECONDS the space bar is pressed at this moment of the intro's own time\n"
+    "                   (may be given more than once); standard input is then not read\n"
+    "                   for keys\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -91,6 +98,14 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.options.sound.volume_percent = *volume;
     } else if (name == "--wav" && has_value && !value.empty()) {
       result.options.wav_path = std::string(value);
+    } else if (name == "--time-of-day" && has_value) {
+      const auto time = ParseTimeOfDay(value);
+      if (!time) return Mistake("time of day must be HH:MM:SS or HH:MM:SS.cc in", argument);
+      result.options.time_of_day = *time;
+    } else if (name == "--key-at" && has_value) {
+      const auto moment = ParseMoment(value);
+      if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
+      result.options.key_at_cycles.push_back(*moment);
     } else if (argument == "--mute") {
       result.options.mute = true;
     } else if (argument == "--speaker-filter") {
@@ -109,7 +124,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       version.run = false;
       version.standard_output = "fade " FADE_VERSION "\n";
       return version;
-    } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav") {
+    } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav" ||
+               name == "--time-of-day" || name == "--key-at") {
       return Mistake("option needs a value", argument);
     } else {
       return Mistake("unknown option", argument);

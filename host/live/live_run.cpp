@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "demo/driver.h"
 #include "host/live/front_ends.h"
+#include "host/live/time_of_day_host.h"
 #include "host/pacing/pacer.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/sound_tee.h"
@@ -20,6 +22,7 @@
 #include "machine/blink.h"
 #include "machine/display_modes.h"
 #include "machine/machine.h"
+#include "machine/pc_keyboard.h"
 #include "sound/speaker_output.h"
 
 namespace fade {
@@ -27,6 +30,9 @@ namespace {
 
 // Exit code when the sound file cannot be written, as for a mistake on the command line.
 constexpr int kWavFailedExitCode = 2;
+
+// The key --key-at presses: the space bar, alone.
+constexpr PhysicalKey kSpaceBar{0x39};
 
 void ReportWavFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -78,13 +84,24 @@ int RunLive(const Options& options) {
     return 1;
   }
 
-  PosixHostServices host;
+  PosixHostServices posix_host;
+  std::optional<TimeOfDayHost> set_time;
+  if (options.time_of_day) set_time.emplace(posix_host, *options.time_of_day);
+  HostServices& host = set_time ? static_cast<HostServices&>(*set_time) : posix_host;
   MachineConfig config = HostMachineConfig();
   // Console output goes on the emulated screen when one is shown and the output is the
   // terminal, as on the PC; otherwise to the real standard output.
   config.console_on_screen = front_end->shows_screen() && ::isatty(STDOUT_FILENO) != 0;
-  if (front_end->is_keyboard()) config.standard_input = HandleDevice::kConsole;
+  // Keys pressed at set moments come through the keyboard, as a window's do.
+  if (front_end->is_keyboard() || !options.key_at_cycles.empty()) {
+    config.standard_input = HandleDevice::kConsole;
+  }
   Machine machine(config, host, CostModel(options.speed));
+  if (set_time) set_time->Follow(machine.clock);
+  for (const std::uint64_t at : options.key_at_cycles) {
+    machine.clock.Schedule(at, EventPriority::kKeyArrival,
+                           [&machine] { machine.keyboard.Press(kSpaceBar); });
+  }
 
   SoundTee sound(wav.get(), front_end->speaker());
   Pacer pacer(*front_end, machine.keyboard, TerminationRequested);
