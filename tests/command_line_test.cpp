@@ -128,6 +128,20 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--time-of-day=12:00:00.123"}, "'--time-of-day=12:00:00.123'"},
       {{"--time-of-day=1:00:00"}, "'--time-of-day=1:00:00'"},
       {{"--time-of-day"}, "'--time-of-day'"},
+      {{"--record=out.avi"}, "'--record=out.avi'"},
+      {{"--record=.mkv"}, "'--record=.mkv'"},
+      {{"--record="}, "'--record='"},
+      {{"--record-size=1920x1080"}, "'--record-size=1920x1080'"},
+      {{"--record-size=4000x3000"}, "'--record-size=4000x3000'"},
+      {{"--record-size=4x3"}, "'--record-size=4x3'"},
+      {{"--record-size=100x75"}, "'--record-size=100x75'"},
+      {{"--record-size=640X480"}, "'--record-size=640X480'"},
+      {{"--record-size=640x480x2"}, "'--record-size=640x480x2'"},
+      {{"--screenshot=shot.jpg", "--screenshot-at=1"}, "'--screenshot=shot.jpg'"},
+      {{"--screenshot=shot.png"}, "'--screenshot'"},
+      {{"--screenshot-at=1"}, "'--screenshot-at'"},
+      {{"--screenshot=s.png", "--screenshot-at=-2"}, "'--screenshot-at=-2'"},
+      {{"--captions=c.srt"}, "'--captions=c.srt'"},
       // A later mistake stops the run as well; control bytes are shown as glyphs.
       {{"--unpaced", "--\x1b[2J"}, "'--\xE2\x86\x90[2J'"},
   };
@@ -173,6 +187,22 @@ TEST(CommandLineTest, TimeOfDayAndKeyMoments) {
   }
 }
 
+TEST(CommandLineTest, RecordingOptions) {
+  const CommandLine result =
+      Parse({"--record=run.MKV", "--record-size=3840x2880", "--screenshot=a.png",
+             "--screenshot-at=2.5", "--captions=c.vtt"});
+  ASSERT_TRUE(result.run) << result.standard_error;
+  EXPECT_EQ(result.options.record_path, "run.MKV");
+  EXPECT_EQ(result.options.record_width, 3840);
+  EXPECT_EQ(result.options.record_height, 2880);
+  EXPECT_EQ(result.options.screenshot_path, "a.png");
+  EXPECT_EQ(result.options.screenshot_at_cycles, std::optional<std::uint64_t>(2'982'950));
+  EXPECT_EQ(result.options.captions_path, "c.vtt");
+  const CommandLine defaults = Parse({"--record=x.mp4"});
+  EXPECT_EQ(defaults.options.record_width, 1440);
+  EXPECT_EQ(defaults.options.record_height, 1080);
+}
+
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   const CommandLine help = Parse({"--speed=2", "--help", "--bogus"});
   EXPECT_FALSE(help.run);
@@ -180,7 +210,8 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(help.standard_error, "");
   for (const char* option :
        {"--display=", "--speed=", "--unpaced", "--fullscreen", "--volume=", "--mute",
-        "--speaker-filter", "--wav=", "--time-of-day=", "--key-at=", "--help", "--version"}) {
+        "--speaker-filter", "--wav=", "--time-of-day=", "--key-at=", "--record=", "--record-size=",
+        "--screenshot=", "--screenshot-at=", "--captions=", "--help", "--version"}) {
     EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
   }
   const CommandLine version = Parse({"--version"});

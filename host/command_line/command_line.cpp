@@ -8,6 +8,7 @@
 
 #include "host/command_line/option_values.h"
 #include "host/live/front_ends.h"
+#include "host/record/container.h"
 #include "host/system/terminal_text.h"
 
 namespace fade {
@@ -38,6 +39,17 @@ constexpr std::string_view kUsage =
     "  --key-at=SECONDS the space bar is pressed at this moment of the intro's own time\n"
     "                   (may be given more than once); standard input is then not read\n"
     "                   for keys\n"
+    "  --record=FILE    also record the run as a video with its sound and captions:\n"
+    "                   FILE.mkv is the lossless master (FFV1, a frame at every refresh,\n"
+    "                   FLAC), FILE.mp4 is for sharing (H.264, 60 frames a second, AAC)\n"
+    "  --record-size=WxH\n"
+    "                   the recording's 4:3 size, even, up to 3840x2880 (default 1440x1080)\n"
+    "  --screenshot=FILE.png --screenshot-at=SECONDS\n"
+    "                   save the picture shown at that moment as FILE.png (the mode's own\n"
+    "                   pixels) and FILE-4x3.png (enlarged to the recording's size); Print\n"
+    "                   Screen saves fade-001.png and fade-001-4x3.png, and so on\n"
+    "  --captions=FILE.vtt\n"
+    "                   write the texts as they become readable, as WebVTT captions\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -106,6 +118,24 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       const auto moment = ParseMoment(value);
       if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
       result.options.key_at_cycles.push_back(*moment);
+    } else if (name == "--record" && has_value && !value.empty()) {
+      if (!ContainerOf(value)) return Mistake("a recording must be .mkv or .mp4 in", argument);
+      result.options.record_path = std::string(value);
+    } else if (name == "--record-size" && has_value) {
+      const auto size = ParseFrameSize(value);
+      if (!size) return Mistake("size must be 4:3, even and at most 3840x2880 in", argument);
+      result.options.record_width = size->width;
+      result.options.record_height = size->height;
+    } else if (name == "--screenshot" && has_value && !value.empty()) {
+      if (!HasExtension(value, ".png")) return Mistake("a screenshot must be .png in", argument);
+      result.options.screenshot_path = std::string(value);
+    } else if (name == "--screenshot-at" && has_value) {
+      const auto moment = ParseMoment(value);
+      if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
+      result.options.screenshot_at_cycles = *moment;
+    } else if (name == "--captions" && has_value && !value.empty()) {
+      if (!HasExtension(value, ".vtt")) return Mistake("captions must be .vtt in", argument);
+      result.options.captions_path = std::string(value);
     } else if (argument == "--mute") {
       result.options.mute = true;
     } else if (argument == "--speaker-filter") {
@@ -125,11 +155,19 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       version.standard_output = "fade " FADE_VERSION "\n";
       return version;
     } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav" ||
-               name == "--time-of-day" || name == "--key-at") {
+               name == "--time-of-day" || name == "--key-at" || name == "--record" ||
+               name == "--record-size" || name == "--screenshot" || name == "--screenshot-at" ||
+               name == "--captions") {
       return Mistake("option needs a value", argument);
     } else {
       return Mistake("unknown option", argument);
     }
+  }
+  // A still needs both its moment and its file.
+  if (result.options.screenshot_at_cycles.has_value() !=
+      result.options.screenshot_path.has_value()) {
+    return Mistake("a screenshot needs both --screenshot=FILE.png and --screenshot-at=SECONDS, not",
+                   result.options.screenshot_path ? "--screenshot" : "--screenshot-at");
   }
   return result;
 }

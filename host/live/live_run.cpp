@@ -7,11 +7,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/driver.h"
+#include "demo/shown_texts.h"
 #include "host/live/front_ends.h"
 #include "host/live/time_of_day_host.h"
 #include "host/pacing/pacer.h"
+#include "host/record/output_path.h"
+#include "host/record/recorder.h"
+#include "host/record/stills.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/sound_tee.h"
 #include "host/sound/wav_file.h"
@@ -28,13 +34,13 @@
 namespace fade {
 namespace {
 
-// Exit code when the sound file cannot be written, as for a mistake on the command line.
-constexpr int kWavFailedExitCode = 2;
+// Exit code when a file cannot be written, as for a mistake on the command line.
+constexpr int kWriteFailedExitCode = 2;
 
 // The key --key-at presses: the space bar, alone.
 constexpr PhysicalKey kSpaceBar{0x39};
 
-void ReportWavFailure(const std::string& path, const std::string& reason) {
+void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
                TerminalSafe(reason).c_str());
 }
@@ -50,6 +56,54 @@ std::unique_ptr<SoundDevice> OpenSoundCard() {
   return audio;
 }
 
+// Every file the run may write, the stills' two each.
+std::vector<std::string> OutputPaths(const Options& options) {
+  std::vector<std::string> paths;
+  for (const auto& path : {options.wav_path, options.record_path, options.captions_path}) {
+    if (path) paths.push_back(*path);
+  }
+  if (options.screenshot_path) {
+    const StillPaths still = StillPathsFor(*options.screenshot_path);
+    paths.push_back(still.own);
+    paths.push_back(still.enlarged);
+  }
+  return paths;
+}
+
+RecordRequest RecordRequestFor(const Options& options) {
+  RecordRequest request;
+  request.video_path = options.record_path;
+  request.width = options.record_width;
+  request.height = options.record_height;
+  request.captions_path = options.captions_path;
+  request.caption_texts = ShownTexts();
+  request.still_at_cycles = options.screenshot_at_cycles;
+  request.still_path = options.screenshot_path;
+  return request;
+}
+
+// Lines for the user on standard error, made safe for a terminal; held back while the
+// terminal shows the picture.
+class Notices {
+ public:
+  explicit Notices(bool hold) : hold_(hold) {}
+  void Tell(const std::string& line) {
+    if (hold_) {
+      held_.push_back(line);
+    } else {
+      std::fprintf(stderr, "fade: %s\n", TerminalSafe(line).c_str());
+    }
+  }
+  void Release() {
+    hold_ = false;
+    for (const std::string& line : std::exchange(held_, {})) Tell(line);
+  }
+
+ private:
+  bool hold_;
+  std::vector<std::string> held_;
+};
+
 }  // namespace
 
 int RunLive(const Options& options) {
@@ -59,14 +113,12 @@ int RunLive(const Options& options) {
   std::signal(SIGPIPE, SIG_IGN);
   KeepStandardHandlesOpen();
 
-  // The file is there before anything plays, or nothing plays.
-  std::unique_ptr<WavFile> wav;
-  if (options.wav_path) {
-    std::string error;
-    wav = WavFile::Create(*options.wav_path, error);
-    if (!wav) {
-      ReportWavFailure(*options.wav_path, error);
-      return kWavFailedExitCode;
+  // Every file is checked before anything opens, and none is made or emptied until nothing
+  // can refuse the run any more.
+  for (const std::string& path : OutputPaths(options)) {
+    if (const auto reason = CannotWrite(path)) {
+      ReportWriteFailure(path, *reason);
+      return kWriteFailedExitCode;
     }
   }
 
@@ -82,6 +134,18 @@ int RunLive(const Options& options) {
   if (!front_end) {
     std::fprintf(stderr, "fade: %s\n", error.c_str());
     return 1;
+  }
+  // Lines for the user wait while the terminal shows the picture.
+  Notices notices(front_end->draws_on_terminal());
+
+  std::unique_ptr<WavFile> wav;
+  if (options.wav_path) {
+    wav = WavFile::Create(*options.wav_path, error);
+    if (!wav) {
+      front_end.reset();
+      ReportWriteFailure(*options.wav_path, error);
+      return kWriteFailedExitCode;
+    }
   }
 
   PosixHostServices posix_host;
@@ -103,16 +167,26 @@ int RunLive(const Options& options) {
                            [&machine] { machine.keyboard.Press(kSpaceBar); });
   }
 
-  SoundTee sound(wav.get(), front_end->speaker());
   Pacer pacer(*front_end, machine.keyboard, TerminationRequested);
+  std::unique_ptr<Recorder> recorder = Recorder::Create(
+      RecordRequestFor(options), machine.keyboard, pacer,
+      [&notices](const std::string& line) { notices.Tell(line); }, error);
+  if (!recorder) {
+    front_end.reset();
+    std::fprintf(stderr, "fade: %s\n", TerminalSafe(error).c_str());
+    return kWriteFailedExitCode;
+  }
+
+  SoundTee sound(
+      {wav.get(), front_end->speaker(), recorder->hears_sound() ? recorder.get() : nullptr});
   std::unique_ptr<SpeakerOutput> speaker;
   std::unique_ptr<SoundBeforePicture> sound_first;
   if (!sound.empty()) {
     speaker = std::make_unique<SpeakerOutput>(machine.timer, sound, options.sound);
-    sound_first = std::make_unique<SoundBeforePicture>(*speaker, pacer);
+    sound_first = std::make_unique<SoundBeforePicture>(*speaker, *recorder);
     machine.SetFrameSink(sound_first.get());
   } else {
-    machine.SetFrameSink(&pacer);
+    machine.SetFrameSink(recorder.get());
   }
 
   const ExitStatus status = RunIntro(machine);
@@ -120,9 +194,10 @@ int RunLive(const Options& options) {
   // The speaker is silent by now; the sound ends there, played out before the device closes.
   if (speaker) speaker->Finish(machine.clock.now_cycles());
   pacer.Finish();
-  // The file is complete before the front end may hold its last screen for a while.
+  // The files are complete before the front end may hold its last screen for a while.
   std::string wav_error;
   const bool wav_written = !wav || wav->Close(wav_error);
+  const bool recorded = recorder->Finish(machine.clock.now_cycles());
   const bool ended_by_itself = !machine.end_request.made() && !TerminationRequested();
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen,
@@ -130,11 +205,10 @@ int RunLive(const Options& options) {
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
   front_end.reset();
   // Reported once the terminal is given back, so that the lines are read.
+  notices.Release();
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
-  if (!wav_written) {
-    ReportWavFailure(*options.wav_path, wav_error);
-    return kWavFailedExitCode;
-  }
+  if (!wav_written) ReportWriteFailure(*options.wav_path, wav_error);
+  if (!wav_written || !recorded) return kWriteFailedExitCode;
   return status.code;
 }
 

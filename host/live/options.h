@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/record/recorder.h"
 #include "machine/host_interfaces.h"
 #include "sound/sound_settings.h"
 
@@ -25,6 +26,13 @@ struct Options {
   // Machine times at which the space bar is pressed. Given any, standard input is not read
   // for keys: the keyboard is the machine's, as with a window.
   std::vector<std::uint64_t> key_at_cycles;
+  std::optional<std::string> record_path;  // .mkv or .mp4
+  // The 4:3 size of the recording and of the enlarged stills.
+  int record_width = kDefaultRecordWidth;
+  int record_height = kDefaultRecordHeight;
+  std::optional<std::uint64_t> screenshot_at_cycles;
+  std::optional<std::string> screenshot_path;  // .png
+  std::optional<std::string> captions_path;    // .vtt
 };
 
 // Bounds of a sensible processor speed; outside them a run is either frozen or instant.

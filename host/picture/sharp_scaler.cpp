@@ -57,8 +57,15 @@ void SharpScaler::Scale(const Picture& picture, std::span<std::uint32_t> out, in
   }
   Plan(picture.width, picture.height);
   const auto width = static_cast<std::size_t>(width_);
+  const auto source_width = static_cast<std::size_t>(picture.width);
+  same_as_.resize(static_cast<std::size_t>(picture.height));
   for (int y = 0; y < picture.height; ++y) {
-    const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * picture.width];
+    const std::uint32_t* row = &picture.pixels[static_cast<std::size_t>(y) * source_width];
+    if (y > 0 && std::equal(row, row + source_width, row - source_width)) {
+      same_as_[static_cast<std::size_t>(y)] = same_as_[static_cast<std::size_t>(y) - 1];
+      continue;
+    }
+    same_as_[static_cast<std::size_t>(y)] = y;
     std::uint16_t* across = &across_[static_cast<std::size_t>(y) * width * 3];
     for (std::size_t x = 0; x < width; ++x) {
       const Tap& tap = columns_[x];
@@ -71,16 +78,32 @@ void SharpScaler::Scale(const Picture& picture, std::span<std::uint32_t> out, in
       }
     }
   }
+  // What an output row is made of: one source row's run, or two blended by a weight.
+  struct RowSource {
+    int top = -1;
+    int bottom = -1;
+    std::uint32_t weight = 0;
+    bool operator==(const RowSource&) const = default;
+  };
+  RowSource previous;
   for (int y = 0; y < height_; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    const std::uint16_t* top = &across_[static_cast<std::size_t>(tap.first) * width * 3];
-    const std::uint16_t* bottom = &across_[static_cast<std::size_t>(tap.second) * width * 3];
+    RowSource source{same_as_[static_cast<std::size_t>(tap.first)],
+                     same_as_[static_cast<std::size_t>(tap.second)], tap.weight};
+    if (source.top == source.bottom || source.weight == 0) source = {source.top, source.top, 0};
     std::uint32_t* line = &out[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride)];
-    const std::uint32_t upper = kWeightOne - tap.weight;
+    if (y > 0 && source == previous) {
+      std::copy_n(line - stride, width, line);
+      continue;
+    }
+    previous = source;
+    const std::uint16_t* top = &across_[static_cast<std::size_t>(source.top) * width * 3];
+    const std::uint16_t* bottom = &across_[static_cast<std::size_t>(source.bottom) * width * 3];
+    const std::uint32_t upper = kWeightOne - source.weight;
     for (std::size_t x = 0; x < width; ++x) {
       std::uint32_t pixel = 0xFF000000u;
       for (std::size_t c = 0; c < 3; ++c) {
-        const std::uint32_t value = (top[x * 3 + c] * upper + bottom[x * 3 + c] * tap.weight +
+        const std::uint32_t value = (top[x * 3 + c] * upper + bottom[x * 3 + c] * source.weight +
                                      kWeightOne * kWeightOne / 2) /
                                     (kWeightOne * kWeightOne);
         pixel |= value << (16 - 8 * c);

@@ -45,6 +45,9 @@ class SharpScaler {
   std::vector<Tap> rows_;
   // Each source row smoothed across: three 16-bit channels per output column.
   std::vector<std::uint16_t> across_;
+  // For each source row, the first of the run of equal rows it belongs to: rows of one run
+  // give equal rows of output, which are copied rather than made again.
+  std::vector<int> same_as_;
 };
 
 // Whether a size is 4:3 exactly.
