@@ -13,9 +13,11 @@
 #include "demo/driver.h"
 #include "demo/shown_texts.h"
 #include "host/live/front_ends.h"
+#include "host/live/intro_length.h"
 #include "host/live/time_of_day_host.h"
 #include "host/pacing/pacer.h"
 #include "host/record/output_path.h"
+#include "host/record/progress_line.h"
 #include "host/record/recorder.h"
 #include "host/record/stills.h"
 #include "host/sound/sdl_audio_output.h"
@@ -168,8 +170,17 @@ int RunLive(const Options& options) {
   }
 
   Pacer pacer(*front_end, machine.keyboard, TerminationRequested);
+  // A recording made faster than it plays shows how far it has come, when standard error is
+  // a terminal that the picture is not on.
+  std::optional<ProgressLine> progress;
+  if (!options.paced && options.record_path && ::isatty(STDERR_FILENO) &&
+      !front_end->draws_on_terminal()) {
+    progress.emplace(
+        stderr, IntroLength(options, config), [&real_time] { return real_time.Now(); }, pacer);
+  }
   std::unique_ptr<Recorder> recorder = Recorder::Create(
-      RecordRequestFor(options), machine.keyboard, pacer,
+      RecordRequestFor(options), machine.keyboard,
+      progress ? static_cast<FrameSink&>(*progress) : static_cast<FrameSink&>(pacer),
       [&notices](const std::string& line) { notices.Tell(line); }, error);
   if (!recorder) {
     front_end.reset();
@@ -198,6 +209,7 @@ int RunLive(const Options& options) {
   std::string wav_error;
   const bool wav_written = !wav || wav->Close(wav_error);
   const bool recorded = recorder->Finish(machine.clock.now_cycles());
+  if (progress) progress->Finish();
   const bool ended_by_itself = !machine.end_request.made() && !TerminationRequested();
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen,
