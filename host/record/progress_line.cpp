@@ -26,8 +26,10 @@ std::string ProgressText(std::uint64_t done_cycles, std::optional<std::uint64_t>
   if (total_cycles && *total_cycles > 0) {
     const std::uint64_t done = std::min(done_cycles, *total_cycles);
     const auto filled = static_cast<int>(done * kBarWidth / *total_cycles);
-    text = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-           std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+    text.append("[")
+        .append(static_cast<std::size_t>(filled), '#')
+        .append(static_cast<std::size_t>(kBarWidth - filled), '.')
+        .append("] ");
     std::snprintf(part, sizeof part, "%.1f s of %.1f s", Seconds(done), Seconds(*total_cycles));
   } else {
     std::snprintf(part, sizeof part, "%.1f s", Seconds(done_cycles));
