@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Recordings made by the real program, read back with ffprobe and ffmpeg:
 #  1. two unpaced runs with the same time of day and key decode to the same frames and samples,
-#     and the FLAC track holds exactly the samples of the WAV file of the same run;
+#     the FLAC track holds exactly the samples of the WAV file of the same run, and a paced run
+#     records the same as an unpaced one;
 #  2. the still of a moment is the recorded frame of that moment, pixel for pixel;
 #  3. the captions parse, and the credit's cue starts on the first frame showing the whole
 #     credit (its last letter) and not one frame earlier;
@@ -44,6 +45,17 @@ cmp -s "$work/run1.md5" "$work/run2.md5" || fail "two runs decode to different f
 [ "$(grep -c '^0,' "$work/run1.md5")" -gt 6000 ] || fail "fewer frames than the run's refreshes"
 ffmpeg -v error -i "$work/run1.mkv" -map 0:a -f s16le "$work/flac.raw" || fail "no sound track"
 tail -c +45 "$work/run1.wav" | cmp -s - "$work/flac.raw" || fail "the FLAC track is not the WAV's sound"
+
+# Paced, with a sound device as the clock (SDL's dummy), the recording is the same as unpaced.
+fast=(--display=none --speed=1000 --time-of-day=12:00:00 --key-at=5 --record-size=320x240)
+"$fade" "${fast[@]}" --unpaced --record="$work/unpaced.mkv" </dev/null || fail "unpaced: exit code $?"
+SDL_AUDIODRIVER=dummy "$fade" "${fast[@]}" --record="$work/paced.mkv" </dev/null >/dev/null 2>&1 ||
+  fail "paced: exit code $?"
+for pace in unpaced paced; do
+  ffmpeg -v error -i "$work/$pace.mkv" -map 0:v -map 0:a -fps_mode passthrough -f framemd5 \
+    "$work/$pace.md5" || fail "the $pace recording does not decode"
+done
+cmp -s "$work/unpaced.md5" "$work/paced.md5" || fail "a paced run recorded other frames or samples"
 
 # --- 2. A still is the recorded frame of its moment. -----------------------------------------
 index=300
@@ -88,7 +100,9 @@ done
 
 # --- 5. Bad files. -----------------------------------------------------------------------------
 ln -s /dev/ptmx "$work/terminal.mkv"
-find "$work" | sort >"$work/before"
+# The files of the work folder, but for this listing and the runs' own output.
+listing() { find "$work" -mindepth 1 ! -name before ! -name out ! -name err | sort; }
+listing >"$work/before"
 for bad in --record="$work/missing/a.mkv" --captions="$work/missing/a.vtt" \
   --record="$work/a.avi" --record-size=640x360 --record="$work/terminal.mkv" \
   "--screenshot=$work/missing/a.png --screenshot-at=1" --key-at=-1 --screenshot-at=x; do
@@ -99,8 +113,8 @@ for bad in --record="$work/missing/a.mkv" --captions="$work/missing/a.vtt" \
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$bad: expected one line, got: $(cat "$work/err")"
   [ -s "$work/out" ] && fail "$bad: unexpected standard output"
 done
-find "$work" | sort | grep -v -x -e "$work/out" -e "$work/err" | cmp -s - <(grep -v -x -e "$work/out" -e "$work/err" "$work/before") ||
-  fail "a refused run created a file"
+listing | cmp -s - "$work/before" ||
+  fail "a refused run created a file: $(listing | diff - "$work/before")"
 echo kept >"$work/kept.mkv"
 cp "$work/kept.mkv" "$work/kept.wav"
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$fade" --display=window \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program in a window on a real (virtual) X server, the way a user plays it:
 #  1. at the reference pace: the key prompt appears with yellow brackets and the dark-grey
-#     credit where they belong, waiting costs almost no processor time, and SIGTERM ends
-#     the program normally;
+#     credit where they belong, waiting costs almost no processor time, Print Screen saves a
+#     still without the intro seeing a key, and SIGTERM ends the program normally;
 #  2. faster (--speed): a key at the prompt lets the intro run to its end, the motto stays
 #     in the window, and a final key ends the process with exit code 0.
 # Skipped (exit 77) only when no X server can be started here.
@@ -44,7 +44,8 @@ count() { "$probe" "$work/shot.xwd" "$@"; }
 cell12() { echo "$((($2 - 1) * 8)) $((($1 - 1) * 16))"; }
 
 start() {
-  "$fade" --display=window "$@" >"$work/out" 2>"$work/err" &
+  # In the work folder, where Print Screen's stills go.
+  (cd "$work" && exec "$fade" --display=window "$@") >"$work/out" 2>"$work/err" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^fade$' | head -1)
   [ -n "$wid" ] || fail "no window appeared: $(cat "$work/err")"
@@ -89,6 +90,19 @@ after=$(cpu_ticks "$pid")
 share=$(( (after - before) * 1000 / (5 * ticks_per_second) ))
 echo "processor share while waiting at the prompt: $((share / 10)).$((share % 10))%"
 [ "$share" -lt 30 ] || fail "waiting at the prompt uses $((share / 10)).$((share % 10))% of a core"
+
+# Print Screen saves the picture shown in the next numbered files and names them; the intro,
+# which never sees the key, still waits at the prompt.
+xdotool key --window "$wid" Print
+for _ in $(seq 1 40); do
+  [ -s "$work/fade-001-4x3.png" ] && grep -q 'saved' "$work/err" && break
+  sleep 0.25
+done
+{ [ -s "$work/fade-001.png" ] && [ -s "$work/fade-001-4x3.png" ]; } || fail "Print Screen saved no still"
+grep -qx 'fade: saved fade-001.png and fade-001-4x3.png' "$work/err" ||
+  fail "Print Screen's still was not named: $(cat "$work/err")"
+shot
+[ "$(count 640 480 $(cell12 2 33) 8 16 $YELLOW)" -gt 10 ] || fail "the prompt went after Print Screen"
 
 kill -TERM "$pid"
 wait "$pid"
