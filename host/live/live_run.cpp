@@ -200,7 +200,17 @@ int RunLive(const Options& options) {
     machine.SetFrameSink(recorder.get());
   }
 
-  const ExitStatus status = RunIntro(machine);
+  ExitStatus status;
+  try {
+    status = RunIntro(machine);
+  } catch (...) {
+    // Whatever escaped leaves complete files behind; the program's last error path reports it.
+    if (speaker) speaker->Finish(machine.clock.now_cycles());
+    std::string ignored;
+    if (wav) wav->Close(ignored);
+    recorder->Finish(machine.clock.now_cycles());
+    throw;
+  }
 
   // The speaker is silent by now; the sound ends there, played out before the device closes.
   if (speaker) speaker->Finish(machine.clock.now_cycles());
