@@ -7,7 +7,7 @@
 #     in the window, and a final key ends the process with exit code 0.
 # Skipped (exit 77) only when no X server can be started here.
 set -u
-fade="$1"
+fade=$(realpath "$1")
 probe="$2"
 
 if [ -z "${FADE_INSIDE_XVFB:-}" ]; then
