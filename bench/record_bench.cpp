@@ -37,8 +37,8 @@ void RecordWholeIntro(benchmark::State& state, const char* extension) {
     request.video_path = path;
     request.caption_texts = ShownTexts();
     std::string error;
-    auto recorder = Recorder::Create(request, pc.machine.keyboard, host,
-                                     [](const std::string&) {}, error);
+    auto recorder = Recorder::Create(
+        request, pc.machine.keyboard, host, [](const std::string&) {}, error);
     if (!recorder) {
       state.SkipWithError(error.c_str());
       break;
