@@ -1,8 +1,10 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "demo/scenes.h"
+#include "demo/shown_texts.h"
 
 namespace fade {
 namespace {
@@ -114,6 +116,12 @@ void FadeLine(Console& con, const std::int16_t& row, const std::string& text) {
   screen.LocateCursor(kSeparatorRow, 1);
   screen.PrintLine(kSeparator);
   screen.SetTextColor(kWhite);
+}
+
+std::vector<std::string_view> DialogueTexts() {
+  std::vector<std::string_view> texts;
+  for (const DialogueLine& line : kDialogue) texts.push_back(line.text);
+  return texts;
 }
 
 void Dialogue(Console& con) {

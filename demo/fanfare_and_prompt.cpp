@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "demo/scenes.h"
+#include "demo/shown_texts.h"
 
 namespace fade {
 namespace {
@@ -31,6 +32,12 @@ void Fanfare(Console& con, FadeModule& module) {
   module.first_fanfare = "T180 o2 P2 P8 L8 GGG L2 E-";
   module.second_fanfare = "P24 P8 L8 FFF L2 D";
   con.music.PlayMusic(module.first_fanfare + module.second_fanfare);
+}
+
+std::string PromptText() {
+  std::string text;
+  for (const PromptPiece& piece : kPromptPieces) text += piece.text;
+  return text;
 }
 
 void KeyPrompt(Console& con) {

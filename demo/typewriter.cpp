@@ -4,6 +4,7 @@
 
 #include "demo/pauses.h"
 #include "demo/scenes.h"
+#include "demo/shown_texts.h"
 
 namespace fade {
 namespace {
@@ -107,6 +108,14 @@ void Type(Console& con, FadeModule& module, const TypewriterLine& line) {
 }
 
 }  // namespace
+
+std::string_view CreditText() {
+  return kCredit.closing;
+}
+
+std::string_view MottoText() {
+  return kMotto.closing;
+}
 
 void TypedCredit(Console& con, FadeModule& module) {
   Type(con, module, kCredit);

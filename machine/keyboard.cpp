@@ -21,6 +21,9 @@ std::optional<KeyWord> AsStandardKey(KeyWord key) {
 }  // namespace
 
 bool Keyboard::Press(PhysicalKey key) {
+  if (key.set1 == kPrintScreenSet1 && !key.modifiers.ctrl && !key.modifiers.alt) {
+    ++print_screen_presses_;
+  }
   const std::optional<KeyWord> word = StoredWord(key);
   return word && Push(*word);
 }

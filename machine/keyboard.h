@@ -55,6 +55,9 @@ class Keyboard {
   // A key is pressed: the word the keyboard services store for it, in the US layout, goes into
   // the buffer. False when it stores none (a modifier alone, Print Screen) or the buffer is full.
   bool Press(PhysicalKey key);
+  // Times Print Screen was pressed without Ctrl or Alt. On the PC that runs the print-screen
+  // service and stores no word, so the program never sees it; a host may answer it.
+  std::uint64_t print_screen_presses() const { return print_screen_presses_; }
   // A key word arrives; a full buffer drops it, as the keyboard services do.
   bool Push(KeyWord key);
 
@@ -77,6 +80,7 @@ class Keyboard {
   bool enhanced_keyboard_;
   std::deque<KeyWord> buffer_;
   bool waiting_for_key_ = false;
+  std::uint64_t print_screen_presses_ = 0;
 };
 
 }  // namespace fade

@@ -16,6 +16,9 @@ enum class PcKeyKind : std::uint8_t {
   kKeypad,  // Num Lock swaps them
 };
 
+// The Print Screen key's set-1 make code.
+inline constexpr std::uint16_t kPrintScreenSet1 = 0xE037;
+
 // A key word written as the keyboard services return it: scan code high, character low.
 inline constexpr std::uint16_t kNoKeyWord = 0xFFFF;
 

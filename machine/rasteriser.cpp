@@ -38,6 +38,11 @@ ColourMap MapColours(const DisplayAdapter& display) {
   return map;
 }
 
+// The two-colour mode has one bit plane: only the lowest bit of a colour reaches the screen.
+std::uint8_t PlaneMask(const DisplayAdapter& display) {
+  return display.mode().kind == DisplayKind::kPlanar2 ? 0x01 : 0xFF;
+}
+
 void DrawText(const DisplayAdapter& display, bool blink_visible, const ColourMap& colours,
               int cell_height, Picture& picture) {
   for (int row = 0; row < display.rows(); ++row) {
@@ -63,8 +68,7 @@ void DrawText(const DisplayAdapter& display, bool blink_visible, const ColourMap
 
 void DrawGraphics(const DisplayAdapter& display, const ColourMap& colours, Picture& picture) {
   const int cell_height = display.mode().cell_height;
-  // The two-colour mode has one bit plane: only the lowest bit of a colour reaches the screen.
-  const std::uint8_t plane_mask = display.mode().kind == DisplayKind::kPlanar2 ? 0x01 : 0xFF;
+  const std::uint8_t plane_mask = PlaneMask(display);
   for (int row = 0; row < display.rows(); ++row) {
     for (int column = 0; column < display.columns(); ++column) {
       const Cell& cell =
@@ -83,6 +87,37 @@ void DrawGraphics(const DisplayAdapter& display, const ColourMap& colours, Pictu
 }
 
 }  // namespace
+
+CellColours ShownColours(const DisplayAdapter& display, const Cell& cell, bool blink_visible) {
+  const ColourMap colours = MapColours(display);
+  if (display.mode().kind != DisplayKind::kText) {
+    const std::uint8_t mask = PlaneMask(display);
+    return {colours.pixel[cell.attribute & mask], colours.pixel[cell.background & mask]};
+  }
+  const std::uint32_t background = colours.pixel[(cell.attribute >> 4) & 0x07];
+  const bool hidden = (cell.attribute & kBlinkAttributeBit) && !blink_visible;
+  return {hidden ? background : colours.pixel[cell.attribute & 0x0F], background};
+}
+
+std::string PictureKey(const DisplayAdapter& display, bool blink_visible) {
+  const ColourMap colours = MapColours(display);
+  const DisplayModeInfo& mode = display.mode();
+  std::string key;
+  key.reserve(8 + display.cells().size() * 3 + sizeof colours.pixel);
+  key += static_cast<char>(mode.kind);
+  key += static_cast<char>(mode.cell_height);
+  key += static_cast<char>(display.columns());
+  key += static_cast<char>(display.rows());
+  // Only text blinks.
+  key += static_cast<char>(mode.kind == DisplayKind::kText && !blink_visible);
+  for (const Cell& cell : display.cells()) {
+    key += static_cast<char>(cell.character);
+    key += static_cast<char>(cell.attribute);
+    key += static_cast<char>(cell.background);
+  }
+  key.append(reinterpret_cast<const char*>(colours.pixel.data()), sizeof colours.pixel);
+  return key;
+}
 
 void Rasterise(const DisplayAdapter& display, bool blink_visible, Picture& picture) {
   const ColourMap colours = MapColours(display);

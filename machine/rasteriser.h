@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "machine/display_adapter.h"
@@ -28,6 +29,17 @@ constexpr std::uint32_t PixelOf(Rgb6 c) {
 
 // Character cells in text mode are 9 pixels wide, as on the VGA: 720 x 400 for 80 x 25.
 inline constexpr int kTextCellWidth = 9;
+
+// The colours a cell shows, as pixels: its glyph's and the rest of its pixels'. In text mode a
+// blinking character's glyph takes the background's colour while blinking text is hidden.
+struct CellColours {
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+};
+CellColours ShownColours(const DisplayAdapter& display, const Cell& cell, bool blink_visible);
+
+// Everything Rasterise reads, as bytes: displays with equal keys give the same picture.
+std::string PictureKey(const DisplayAdapter& display, bool blink_visible);
 
 // Draws the adapter's cells as the monitor shows them: glyphs from the built-in character
 // set, colours through the palette registers (except the 256-colour mode, which indexes the

@@ -116,6 +116,32 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--wav"}, "'--wav'"},
       {{"--mute=1"}, "'--mute=1'"},
       {{"--speaker-filter=on"}, "'--speaker-filter=on'"},
+      {{"--key-at=-1"}, "'--key-at=-1'"},
+      {{"--key-at=soon"}, "'--key-at=soon'"},
+      {{"--key-at=nan"}, "'--key-at=nan'"},
+      {{"--key-at="}, "'--key-at='"},
+      {{"--key-at"}, "'--key-at'"},
+      {{"--time-of-day=24:00:00"}, "'--time-of-day=24:00:00'"},
+      {{"--time-of-day=12:60:00"}, "'--time-of-day=12:60:00'"},
+      {{"--time-of-day=12:00"}, "'--time-of-day=12:00'"},
+      {{"--time-of-day=12:00:00."}, "'--time-of-day=12:00:00.'"},
+      {{"--time-of-day=12:00:00.123"}, "'--time-of-day=12:00:00.123'"},
+      {{"--time-of-day=1:00:00"}, "'--time-of-day=1:00:00'"},
+      {{"--time-of-day"}, "'--time-of-day'"},
+      {{"--record=out.avi"}, "'--record=out.avi'"},
+      {{"--record=.mkv"}, "'--record=.mkv'"},
+      {{"--record="}, "'--record='"},
+      {{"--record-size=1920x1080"}, "'--record-size=1920x1080'"},
+      {{"--record-size=4000x3000"}, "'--record-size=4000x3000'"},
+      {{"--record-size=4x3"}, "'--record-size=4x3'"},
+      {{"--record-size=100x75"}, "'--record-size=100x75'"},
+      {{"--record-size=640X480"}, "'--record-size=640X480'"},
+      {{"--record-size=640x480x2"}, "'--record-size=640x480x2'"},
+      {{"--screenshot=shot.jpg", "--screenshot-at=1"}, "'--screenshot=shot.jpg'"},
+      {{"--screenshot=shot.png"}, "'--screenshot'"},
+      {{"--screenshot-at=1"}, "'--screenshot-at'"},
+      {{"--screenshot=s.png", "--screenshot-at=-2"}, "'--screenshot-at=-2'"},
+      {{"--captions=c.srt"}, "'--captions=c.srt'"},
       // A later mistake stops the run as well; control bytes are shown as glyphs.
       {{"--unpaced", "--\x1b[2J"}, "'--\xE2\x86\x90[2J'"},
   };
@@ -131,13 +157,61 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
   }
 }
 
+TEST(CommandLineTest, TimeOfDayAndKeyMoments) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    std::optional<TimeOfDay> time;
+    std::vector<std::uint64_t> keys;
+  };
+  const std::vector<Case> cases = {
+      {{}, std::nullopt, {}},
+      {{"--time-of-day=00:00:00"}, TimeOfDay{0, 0, 0, 0}, {}},
+      {{"--time-of-day=23:59:59.99"}, TimeOfDay{23, 59, 59, 99}, {}},
+      {{"--time-of-day=07:05:09.5"}, TimeOfDay{7, 5, 9, 50}, {}},
+      // Seconds to the nearest timer-clock cycle, every key kept in the order given.
+      {{"--key-at=5", "--key-at=0", "--key-at=0.5"}, std::nullopt, {5 * 1'193'180, 0, 596'590}},
+      {{"--key-at=1e-6"}, std::nullopt, {1}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine result = Parse(c.arguments);
+    SCOPED_TRACE(Joined(c.arguments));
+    ASSERT_TRUE(result.run) << result.standard_error;
+    EXPECT_EQ(result.options.time_of_day.has_value(), c.time.has_value());
+    if (c.time) {
+      const TimeOfDay t = *result.options.time_of_day;
+      EXPECT_EQ(
+          (std::array<int, 4>{t.hour, t.minute, t.second, t.hundredth}),
+          (std::array<int, 4>{c.time->hour, c.time->minute, c.time->second, c.time->hundredth}));
+    }
+    EXPECT_EQ(result.options.key_at_cycles, c.keys);
+  }
+}
+
+TEST(CommandLineTest, RecordingOptions) {
+  const CommandLine result =
+      Parse({"--record=run.MKV", "--record-size=3840x2880", "--screenshot=a.png",
+             "--screenshot-at=2.5", "--captions=c.vtt"});
+  ASSERT_TRUE(result.run) << result.standard_error;
+  EXPECT_EQ(result.options.record_path, "run.MKV");
+  EXPECT_EQ(result.options.record_width, 3840);
+  EXPECT_EQ(result.options.record_height, 2880);
+  EXPECT_EQ(result.options.screenshot_path, "a.png");
+  EXPECT_EQ(result.options.screenshot_at_cycles, std::optional<std::uint64_t>(2'982'950));
+  EXPECT_EQ(result.options.captions_path, "c.vtt");
+  const CommandLine defaults = Parse({"--record=x.mp4"});
+  EXPECT_EQ(defaults.options.record_width, 1440);
+  EXPECT_EQ(defaults.options.record_height, 1080);
+}
+
 TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   const CommandLine help = Parse({"--speed=2", "--help", "--bogus"});
   EXPECT_FALSE(help.run);
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.standard_error, "");
-  for (const char* option : {"--display=", "--speed=", "--unpaced", "--fullscreen", "--volume=",
-                             "--mute", "--speaker-filter", "--wav=", "--help", "--version"}) {
+  for (const char* option :
+       {"--display=", "--speed=", "--unpaced", "--fullscreen", "--volume=", "--mute",
+        "--speaker-filter", "--wav=", "--time-of-day=", "--key-at=", "--record=", "--record-size=",
+        "--screenshot=", "--screenshot-at=", "--captions=", "--help", "--version"}) {
     EXPECT_NE(help.standard_output.find(option), std::string::npos) << option;
   }
   const CommandLine version = Parse({"--version"});

@@ -344,31 +344,43 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
 }
 
 // At the intro's prompt nothing changes until a key comes. Paced, the host then waits for one
-// a tenth of a second at a time instead of waking at every refresh, and the pace is kept.
+// a tenth of a second at a time instead of waking at every refresh, and the pace is kept,
+// also when the waits end early (something came that was no key).
 TEST(PacerTest, WaitingForAKeyWakesTheHostSeldomAndKeepsThePace) {
-  SimulatedPc pc;
-  KeyScript keys;
-  keys.key_at = 30 * kSecond;
-  FakeRealTime real_time;
-  const nanoseconds start = real_time.now;
-  FakeFrontEnd presenter(RunClock{&real_time, nullptr});
-  presenter.on_wait = [&](std::chrono::milliseconds timeout) { real_time.now += timeout; };
-  keys.Attach(presenter, pc.machine.clock);
-  Pacer pacer(presenter, pc.machine);
-  pc.machine.SetFrameSink(&pacer);
+  struct Case {
+    const char* name;
+    bool waits_end_early;
+  };
+  for (const Case& c : std::vector<Case>{{"waits time out", false}, {"waits end at once", true}}) {
+    SCOPED_TRACE(c.name);
+    SimulatedPc pc;
+    KeyScript keys;
+    keys.key_at = 30 * kSecond;
+    FakeRealTime real_time;
+    const nanoseconds start = real_time.now;
+    FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+    presenter.on_wait = [&](std::chrono::milliseconds timeout) {
+      if (!c.waits_end_early) real_time.now += timeout;
+    };
+    keys.Attach(presenter, pc.machine.clock);
+    Pacer pacer(presenter, pc.machine);
+    pc.machine.SetFrameSink(&pacer);
 
-  RunIntro(pc.machine);
+    RunIntro(pc.machine);
 
-  // From about 7 s to 30 s the program waited: about ten waits a second, each a tenth of a
-  // second past a refresh at most, instead of sixty sleeps.
-  EXPECT_GT(presenter.waits.size(), 200u);
-  EXPECT_LT(presenter.waits.size(), 240u);
-  for (const auto wait : presenter.waits) EXPECT_LE(wait, kIdleWait + 17ms);
-  // Real time still followed machine time: the run took as long as its machine time.
-  const nanoseconds took = real_time.now - start;
-  const nanoseconds machine_time = MachineTimeToReal(pc.machine.clock.now_cycles());
-  EXPECT_LT(took - machine_time, kIdleWait);
-  EXPECT_GT(took - machine_time, -kIdleWait);
+    if (!c.waits_end_early) {
+      // From about 7 s to 30 s the program waited: about ten waits a second, each a tenth of
+      // a second past a refresh at most, instead of sixty sleeps.
+      EXPECT_GT(presenter.waits.size(), 200u);
+      EXPECT_LT(presenter.waits.size(), 240u);
+    }
+    for (const auto wait : presenter.waits) EXPECT_LE(wait, kIdleWait + 17ms);
+    // Real time still followed machine time: the run took as long as its machine time.
+    const nanoseconds took = real_time.now - start;
+    const nanoseconds machine_time = MachineTimeToReal(pc.machine.clock.now_cycles());
+    EXPECT_LT(took - machine_time, kIdleWait);
+    EXPECT_GT(took - machine_time, -kIdleWait);
+  }
 }
 
 // Unpaced, a run at the prompt waits for this computer instead of racing machine time: the

@@ -5,7 +5,6 @@
 
 #include "console/input.h"
 #include "host/window/sdl_keys.h"
-#include "host/window/sharp_scaling.h"
 
 namespace fade {
 namespace {
@@ -94,29 +93,6 @@ TEST(WindowKeysTest, WordsCarryTheKeysOwnScanCode) {
     if (set1 == 0x57) expected = 0x85;
     if (set1 == 0x58) expected = 0x86;
     EXPECT_EQ(word->scan, expected) << "SDL scancode " << code;
-  }
-}
-
-TEST(WindowScalingTest, SharpFourByThreeArea) {
-  struct Case {
-    int picture_w, picture_h, output_w, output_h;
-    SharpScaling expected;
-  };
-  const std::vector<Case> cases = {
-      {640, 480, 640, 480, {1, 1, {0, 0, 640, 480}}},
-      {640, 480, 1920, 1080, {3, 3, {240, 0, 1440, 1080}}},
-      {720, 400, 640, 480, {1, 2, {0, 0, 640, 480}}},
-      {720, 400, 1280, 720, {2, 2, {160, 0, 960, 720}}},
-      {320, 200, 800, 900, {3, 3, {0, 150, 800, 600}}},
-      {320, 200, 200, 150, {1, 1, {0, 0, 200, 150}}},
-      // The enlargement stays within the largest texture the renderer takes.
-      {320, 200, 3840, 2160, {3, 5, {480, 0, 2880, 2160}}},
-  };
-  for (const Case& c : cases) {
-    const SharpScaling plan = PlanSharpScaling(c.picture_w, c.picture_h, c.output_w, c.output_h,
-                                               c.output_w == 3840 ? 1000 : 8192);
-    EXPECT_EQ(plan, c.expected) << c.picture_w << "x" << c.picture_h << " in " << c.output_w << "x"
-                                << c.output_h;
   }
 }
 

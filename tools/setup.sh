@@ -6,6 +6,8 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libx11-dev
+  libavformat-dev libavcodec-dev libavutil-dev libpng-dev
+  ffmpeg
   console-setup-linux
   clang clang-format shellcheck
   xvfb xauth tmux

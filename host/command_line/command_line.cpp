@@ -6,7 +6,9 @@
 #include <cmath>
 #include <optional>
 
+#include "host/command_line/option_values.h"
 #include "host/live/front_ends.h"
+#include "host/record/container.h"
 #include "host/system/terminal_text.h"
 
 namespace fade {
@@ -31,6 +33,26 @@ constexpr std::string_view kUsage =
     "  --speaker-filter sound like the small speaker of a PC: no deep bass, soft treble\n"
     "  --wav=FILE       also write the speaker's sound to FILE, from start to end\n"
     "                   (WAV, 48 kHz mono 16-bit)\n"
+    "  --time-of-day=HH:MM:SS[.cc]\n"
+    "                   the time the program's clock shows at the start (it decides the\n"
+    "                   title's colour); the computer's own time by default\n"
+    "  --key-at=SECONDS the space bar is pressed at this moment of the intro's own time\n"
+    "                   (may be given more than once); standard input is then not read\n"
+    "                   for keys\n"
+    "  --record=FILE    also record the run as a video with its sound and captions:\n"
+    "                   FILE.mkv is the lossless master (FFV1, a frame at every refresh,\n"
+    "                   FLAC), FILE.mp4 is for sharing (H.264, 60 frames a second, AAC)\n"
+    "  --record-size=WxH\n"
+    "                   the recording's 4:3 size, even, up to 3840x2880 (default 1440x1080)\n"
+    "  --screenshot=FILE.png\n"
+    "                   save the picture shown at the moment --screenshot-at gives as\n"
+    "                   FILE.png (the mode's own pixels) and FILE-4x3.png (enlarged to the\n"
+    "                   recording's size); Print Screen saves fade-001.png and\n"
+    "                   fade-001-4x3.png, and so on\n"
+    "  --screenshot-at=SECONDS\n"
+    "                   the moment of the intro's own time that --screenshot saves\n"
+    "  --captions=FILE.vtt\n"
+    "                   write the texts as they become readable, as WebVTT captions\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n";
 
@@ -91,6 +113,32 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.options.sound.volume_percent = *volume;
     } else if (name == "--wav" && has_value && !value.empty()) {
       result.options.wav_path = std::string(value);
+    } else if (name == "--time-of-day" && has_value) {
+      const auto time = ParseTimeOfDay(value);
+      if (!time) return Mistake("time of day must be HH:MM:SS or HH:MM:SS.cc in", argument);
+      result.options.time_of_day = *time;
+    } else if (name == "--key-at" && has_value) {
+      const auto moment = ParseMoment(value);
+      if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
+      result.options.key_at_cycles.push_back(*moment);
+    } else if (name == "--record" && has_value && !value.empty()) {
+      if (!ContainerOf(value)) return Mistake("a recording must be .mkv or .mp4 in", argument);
+      result.options.record_path = std::string(value);
+    } else if (name == "--record-size" && has_value) {
+      const auto size = ParseFrameSize(value);
+      if (!size) return Mistake("size must be 4:3, even and at most 3840x2880 in", argument);
+      result.options.record_width = size->width;
+      result.options.record_height = size->height;
+    } else if (name == "--screenshot" && has_value && !value.empty()) {
+      if (!HasExtension(value, ".png")) return Mistake("a screenshot must be .png in", argument);
+      result.options.screenshot_path = std::string(value);
+    } else if (name == "--screenshot-at" && has_value) {
+      const auto moment = ParseMoment(value);
+      if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
+      result.options.screenshot_at_cycles = *moment;
+    } else if (name == "--captions" && has_value && !value.empty()) {
+      if (!HasExtension(value, ".vtt")) return Mistake("captions must be .vtt in", argument);
+      result.options.captions_path = std::string(value);
     } else if (argument == "--mute") {
       result.options.mute = true;
     } else if (argument == "--speaker-filter") {
@@ -113,11 +161,20 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       if (!commit.empty()) version.standard_output += " (commit " + std::string(commit) + ")";
       version.standard_output += "\n";
       return version;
-    } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav") {
+    } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav" ||
+               name == "--time-of-day" || name == "--key-at" || name == "--record" ||
+               name == "--record-size" || name == "--screenshot" || name == "--screenshot-at" ||
+               name == "--captions") {
       return Mistake("option needs a value", argument);
     } else {
       return Mistake("unknown option", argument);
     }
+  }
+  // A still needs both its moment and its file.
+  if (result.options.screenshot_at_cycles.has_value() !=
+      result.options.screenshot_path.has_value()) {
+    return Mistake("a screenshot needs both --screenshot=FILE.png and --screenshot-at=SECONDS, not",
+                   result.options.screenshot_path ? "--screenshot" : "--screenshot-at");
   }
   return result;
 }

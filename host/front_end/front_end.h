@@ -51,6 +51,9 @@ class FrontEnd {
   virtual bool shows_screen() const = 0;
   // Whether its keys are the whole keyboard, whatever standard input is (a window).
   virtual bool is_keyboard() const { return false; }
+  // Whether it draws on the terminal, where lines on standard error would spoil the picture
+  // until it is given back.
+  virtual bool draws_on_terminal() const { return false; }
 
   virtual RunClock clock() = 0;
   // Where the speaker's sound is played; nothing when it is not.

@@ -5,11 +5,21 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/driver.h"
+#include "demo/shown_texts.h"
 #include "host/live/front_ends.h"
+#include "host/live/intro_length.h"
+#include "host/live/time_of_day_host.h"
 #include "host/pacing/pacer.h"
+#include "host/record/output_path.h"
+#include "host/record/progress_line.h"
+#include "host/record/recorder.h"
+#include "host/record/stills.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/sound_tee.h"
 #include "host/sound/wav_file.h"
@@ -21,17 +31,21 @@
 #include "machine/blink.h"
 #include "machine/display_modes.h"
 #include "machine/machine.h"
+#include "machine/pc_keyboard.h"
 #include "sound/speaker_output.h"
 
 namespace fade {
 namespace {
 
-// Exit code when the sound file cannot be written, as for a mistake on the command line.
-constexpr int kWavFailedExitCode = 2;
+// Exit code when a file cannot be written, as for a mistake on the command line.
+constexpr int kWriteFailedExitCode = 2;
 // Exit code when standard input ended in an error rather than its end.
 constexpr int kInputFailedExitCode = 1;
 
-void ReportWavFailure(const std::string& path, const std::string& reason) {
+// The key --key-at presses: the space bar, alone.
+constexpr PhysicalKey kSpaceBar{0x39};
+
+void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
                TerminalSafe(reason).c_str());
 }
@@ -56,6 +70,54 @@ struct OutputFlagsGuard {
   ~OutputFlagsGuard() { RestoreStandardOutputFlags(); }
 };
 
+// Every file the run may write, the stills' two each.
+std::vector<std::string> OutputPaths(const Options& options) {
+  std::vector<std::string> paths;
+  for (const auto& path : {options.wav_path, options.record_path, options.captions_path}) {
+    if (path) paths.push_back(*path);
+  }
+  if (options.screenshot_path) {
+    const StillPaths still = StillPathsFor(*options.screenshot_path);
+    paths.push_back(still.own);
+    paths.push_back(still.enlarged);
+  }
+  return paths;
+}
+
+RecordRequest RecordRequestFor(const Options& options) {
+  RecordRequest request;
+  request.video_path = options.record_path;
+  request.width = options.record_width;
+  request.height = options.record_height;
+  request.captions_path = options.captions_path;
+  request.caption_texts = ShownTexts();
+  request.still_at_cycles = options.screenshot_at_cycles;
+  request.still_path = options.screenshot_path;
+  return request;
+}
+
+// Lines for the user on standard error, made safe for a terminal; held back while the
+// terminal shows the picture.
+class Notices {
+ public:
+  explicit Notices(bool hold) : hold_(hold) {}
+  void Tell(const std::string& line) {
+    if (hold_) {
+      held_.push_back(line);
+    } else {
+      std::fprintf(stderr, "fade: %s\n", TerminalSafe(line).c_str());
+    }
+  }
+  void Release() {
+    hold_ = false;
+    for (const std::string& line : std::exchange(held_, {})) Tell(line);
+  }
+
+ private:
+  bool hold_;
+  std::vector<std::string> held_;
+};
+
 }  // namespace
 
 int RunLive(const Options& options) {
@@ -70,14 +132,12 @@ int RunLive(const Options& options) {
   std::signal(SIGXFSZ, SIG_IGN);
   KeepStandardHandlesOpen();
 
-  // The file is there before anything plays, or nothing plays.
-  std::unique_ptr<WavFile> wav;
-  if (options.wav_path) {
-    std::string error;
-    wav = WavFile::Create(*options.wav_path, error);
-    if (!wav) {
-      ReportWavFailure(*options.wav_path, error);
-      return kWavFailedExitCode;
+  // Every file is checked before anything opens, and none is made or emptied until nothing
+  // can refuse the run any more.
+  for (const std::string& path : OutputPaths(options)) {
+    if (const auto reason = CannotWrite(path)) {
+      ReportWriteFailure(path, *reason);
+      return kWriteFailedExitCode;
     }
   }
 
@@ -94,35 +154,89 @@ int RunLive(const Options& options) {
     std::fprintf(stderr, "fade: %s\n", error.c_str());
     return 1;
   }
+  // Lines for the user wait while the terminal shows the picture.
+  Notices notices(front_end->draws_on_terminal());
 
-  PosixHostServices host;
+  std::unique_ptr<WavFile> wav;
+  if (options.wav_path) {
+    wav = WavFile::Create(*options.wav_path, error);
+    if (!wav) {
+      front_end.reset();
+      ReportWriteFailure(*options.wav_path, error);
+      return kWriteFailedExitCode;
+    }
+  }
+
+  PosixHostServices posix_host;
+  std::optional<TimeOfDayHost> set_time;
+  if (options.time_of_day) set_time.emplace(posix_host, *options.time_of_day);
+  HostServices& host = set_time ? static_cast<HostServices&>(*set_time) : posix_host;
   MachineConfig config = HostMachineConfig();
   // Console output goes on the emulated screen when one is shown and the output is the
   // terminal, as on the PC; otherwise to the real standard output.
   config.console_on_screen = front_end->shows_screen() && ::isatty(STDOUT_FILENO) != 0;
-  if (front_end->is_keyboard()) config.standard_input = HandleDevice::kConsole;
+  // Keys pressed at set moments come through the keyboard, as a window's do.
+  if (front_end->is_keyboard() || !options.key_at_cycles.empty()) {
+    config.standard_input = HandleDevice::kConsole;
+  }
   Machine machine(config, host, CostModel(options.speed));
+  if (set_time) set_time->Follow(machine.clock);
+  for (const std::uint64_t at : options.key_at_cycles) {
+    machine.clock.Schedule(at, EventPriority::kKeyArrival,
+                           [&machine] { machine.keyboard.Press(kSpaceBar); });
+  }
 
-  SoundTee sound(wav.get(), front_end->speaker());
   Pacer pacer(*front_end, machine, TerminationRequested);
+  // A recording made faster than it plays shows how far it has come, when standard error is
+  // a terminal that the picture is not on.
+  std::optional<ProgressLine> progress;
+  if (!options.paced && options.record_path && ::isatty(STDERR_FILENO) &&
+      !front_end->draws_on_terminal()) {
+    progress.emplace(
+        stderr, IntroLength(options, config), [&real_time] { return real_time.Now(); }, pacer);
+  }
+  std::unique_ptr<Recorder> recorder = Recorder::Create(
+      RecordRequestFor(options), machine.keyboard,
+      progress ? static_cast<FrameSink&>(*progress) : static_cast<FrameSink&>(pacer),
+      [&notices](const std::string& line) { notices.Tell(line); }, error);
+  if (!recorder) {
+    front_end.reset();
+    std::fprintf(stderr, "fade: %s\n", TerminalSafe(error).c_str());
+    return kWriteFailedExitCode;
+  }
+
+  SoundTee sound(
+      {wav.get(), front_end->speaker(), recorder->hears_sound() ? recorder.get() : nullptr});
   std::unique_ptr<SpeakerOutput> speaker;
   std::unique_ptr<SoundBeforePicture> sound_first;
   if (!sound.empty()) {
     speaker = std::make_unique<SpeakerOutput>(machine.timer, sound, options.sound);
-    sound_first = std::make_unique<SoundBeforePicture>(*speaker, pacer);
+    sound_first = std::make_unique<SoundBeforePicture>(*speaker, *recorder);
     machine.SetFrameSink(sound_first.get());
   } else {
-    machine.SetFrameSink(&pacer);
+    machine.SetFrameSink(recorder.get());
   }
 
-  const ExitStatus status = RunIntro(machine);
+  ExitStatus status;
+  try {
+    status = RunIntro(machine);
+  } catch (...) {
+    // Whatever escaped leaves complete files behind; the program's last error path reports it.
+    if (speaker) speaker->Finish(machine.clock.now_cycles());
+    std::string ignored;
+    if (wav) wav->Close(ignored);
+    recorder->Finish(machine.clock.now_cycles());
+    throw;
+  }
 
   // The speaker is silent by now; the sound ends there, played out before the device closes.
   if (speaker) speaker->Finish(machine.clock.now_cycles());
   pacer.Finish();
-  // The file is complete before the front end may hold its last screen for a while.
+  // The files are complete before the front end may hold its last screen for a while.
   std::string wav_error;
   const bool wav_written = !wav || wav->Close(wav_error);
+  const bool recorded = recorder->Finish(machine.clock.now_cycles());
+  if (progress) progress->Finish();
   const bool ended_by_itself = !machine.end_request.made() && !TerminationRequested();
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen,
@@ -130,14 +244,13 @@ int RunLive(const Options& options) {
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
   front_end.reset();
   // Reported once the terminal is given back, so that the lines are read.
+  notices.Release();
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
-  if (!wav_written) {
-    ReportWavFailure(*options.wav_path, wav_error);
-    return kWavFailedExitCode;
-  }
-  if (host.input_error()) {
+  if (!wav_written) ReportWriteFailure(*options.wav_path, wav_error);
+  if (!wav_written || !recorded) return kWriteFailedExitCode;
+  if (posix_host.input_error()) {
     std::fprintf(stderr, "fade: cannot read standard input: %s\n",
-                 TerminalSafe(*host.input_error()).c_str());
+                 TerminalSafe(*posix_host.input_error()).c_str());
     return kInputFailedExitCode;
   }
   return status.code;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/music_playback.h"
+#include "host/record/recorder.h"
 #include "machine/cost_model.h"
+#include "machine/host_interfaces.h"
 #include "sound/sound_settings.h"
 
 namespace fade {
@@ -19,6 +23,18 @@ struct Options {
   SoundSettings sound{};                // loudness and tone, for the sound card and the file alike
   bool mute = false;                    // no sound card: the run plays silently, paced by real time
   std::optional<std::string> wav_path;  // where the run's sound is also written
+  // The clock the program reads, set to this at machine time 0; the computer's own when absent.
+  std::optional<TimeOfDay> time_of_day;
+  // Machine times at which the space bar is pressed. Given any, standard input is not read
+  // for keys: the keyboard is the machine's, as with a window.
+  std::vector<std::uint64_t> key_at_cycles;
+  std::optional<std::string> record_path;  // .mkv or .mp4
+  // The 4:3 size of the recording and of the enlarged stills.
+  int record_width = kDefaultRecordWidth;
+  int record_height = kDefaultRecordHeight;
+  std::optional<std::uint64_t> screenshot_at_cycles;
+  std::optional<std::string> screenshot_path;  // .png
+  std::optional<std::string> captions_path;    // .vtt
 };
 
 // Bounds of a sensible processor speed; outside them a run is either frozen or instant. The

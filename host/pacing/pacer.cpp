@@ -115,8 +115,8 @@ void Pacer::FollowRealTime(std::uint64_t now_cycles, bool idle) {
     // the refreshes it lets pass are made up at once when it ends.
     front_end_.WaitForInput(
         std::chrono::ceil<std::chrono::milliseconds>(deadline + kIdleWait - now));
-    return;
   }
+  // Input that came early is still handled at this refresh's moment, not before it.
   real_time_->SleepUntil(deadline);
 }
 

@@ -1,25 +1,30 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "sound/sound_sink.h"
 
 namespace fade {
 
-// Hands the same samples to a file and to the sound card, either of which may be absent.
+// Hands the same samples to every one of its sinks (a file, the sound card, a recording);
+// absent ones (nullptr) are left out.
 class SoundTee final : public SoundSink {
  public:
-  SoundTee(SoundSink* first, SoundSink* second) : first_(first), second_(second) {}
-  void OnSamples(std::span<const std::int16_t> samples) override {
-    if (first_) first_->OnSamples(samples);
-    if (second_) second_->OnSamples(samples);
+  SoundTee(std::initializer_list<SoundSink*> sinks) {
+    for (SoundSink* sink : sinks) {
+      if (sink) sinks_.push_back(sink);
+    }
   }
-  bool empty() const { return !first_ && !second_; }
+  void OnSamples(std::span<const std::int16_t> samples) override {
+    for (SoundSink* sink : sinks_) sink->OnSamples(samples);
+  }
+  bool empty() const { return sinks_.empty(); }
 
  private:
-  SoundSink* first_;
-  SoundSink* second_;
+  std::vector<SoundSink*> sinks_;
 };
 
 }  // namespace fade

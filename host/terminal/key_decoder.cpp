@@ -6,6 +6,7 @@
 
 #include "host/terminal/key_words.h"
 #include "machine/code_page_437.h"
+#include "machine/pc_keyboard.h"
 
 namespace fade {
 namespace {
@@ -48,6 +49,9 @@ constexpr std::array<NumberKey, 20> kTildeKeys = {{
 // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
 constexpr std::array<NamedKey, 5> kLinuxConsoleFunctionKeys = {
     NamedKey::kF1, NamedKey::kF2, NamedKey::kF3, NamedKey::kF4, NamedKey::kF5};
+
+// Print Screen as terminals that speak the kitty keyboard protocol send it: ESC [ 57361 u.
+constexpr int kKittyPrintScreen = 57361;
 
 // Shift-Tab: ESC [ Z.
 constexpr char kBackTabFinal = 'Z';
@@ -104,7 +108,7 @@ std::optional<Parameters> ReadParameters(std::string_view text) {
     } else if (c >= '0' && c <= '9') {
       int& value = parameters.values[index];
       value = (value < 0 ? 0 : value) * 10 + (c - '0');
-      if (value > 9999) return std::nullopt;
+      if (value > 65535) return std::nullopt;
     } else {
       return std::nullopt;
     }
@@ -117,6 +121,8 @@ std::optional<PhysicalKey> CsiKey(std::string_view parameter_text, char final, b
   if (!parameters) return std::nullopt;
   const int first = parameters->values[0];
   const KeyModifiers modifiers = ModifiersOf(parameters->values[1], alt_prefix);
+  // The kitty keyboard protocol's code for Print Screen, which few terminals pass on.
+  if (final == 'u' && first == kKittyPrintScreen) return PhysicalKey{kPrintScreenSet1, modifiers};
   if (final == '~') {
     const auto key = TildeKey(first);
     if (!key) return std::nullopt;

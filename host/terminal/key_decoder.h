@@ -26,6 +26,8 @@ class KeyDecoder {
   void Expire(std::chrono::nanoseconds now, std::vector<PhysicalKey>& keys);
   // Whether bytes wait for the rest of a sequence.
   bool waiting() const { return !pending_.empty(); }
+  // When bytes that wait are taken as they are, if nothing comes before.
+  std::chrono::nanoseconds expires_at() const { return last_byte_at_ + kLoneEscTimeout; }
 
  private:
   void Decode(bool final, std::vector<PhysicalKey>& keys);

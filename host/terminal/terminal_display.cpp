@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -73,12 +74,15 @@ void TerminalDisplay::ReadKeys() {
 }
 
 void TerminalDisplay::WaitForInput(std::chrono::milliseconds timeout) {
-  if (!session_->raw_input() || input_ended_ || decoder_.waiting()) {
-    // Nothing to wait on here (or an Esc waits for its timeout): time passes.
-    if (!session_->raw_input() || input_ended_) {
-      clock_.SleepUntil(clock_.Now() + timeout);
-    }
+  if (!session_->raw_input() || input_ended_) {
+    clock_.SleepUntil(clock_.Now() + timeout);  // nothing to wait on here: time passes
     return;
+  }
+  // An Esc waiting to be taken alone ends the wait when its time is up.
+  if (decoder_.waiting()) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(decoder_.expires_at() - clock_.Now());
+    timeout = std::clamp(left, std::chrono::milliseconds{0}, timeout);
   }
   pollfd ready{session_->input_fd(), POLLIN, 0};
   ::poll(&ready, 1, static_cast<int>(timeout.count()));

@@ -28,6 +28,7 @@ class TerminalFrontEnd final : public FrontEnd {
     terminal_->WaitForInput(timeout);
   }
   bool shows_screen() const override { return true; }
+  bool draws_on_terminal() const override { return true; }
   RunClock clock() override {
     return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
   }

@@ -190,9 +190,10 @@ bool SdlWindow::Handle(const SDL_Event& event, Keyboard* keyboard) {
         return false;
       }
       const auto key = PhysicalKeyFor(event.key.keysym.scancode, ModifiersOf(event.key.keysym.mod));
-      if (!key || !StoredWord(*key)) return false;  // a modifier alone, or no key of the PC's
+      if (!key) return false;  // a modifier alone, or no key of the PC's
+      // Keys that store no word (Print Screen) still reach the keyboard, which answers them.
       if (keyboard) keyboard->Press(*key);
-      return true;
+      return StoredWord(*key).has_value();
     }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "host/window/sharp_scaling.h"
+#include "host/picture/sharp_scaling.h"
 #include "machine/display_adapter.h"
 #include "machine/keyboard.h"
 #include "machine/rasteriser.h"

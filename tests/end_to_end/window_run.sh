@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The program in a window on a real (virtual) X server, the way a user plays it:
 #  1. at the reference pace: the key prompt appears with yellow brackets and the dark-grey
-#     credit where they belong, and SIGTERM ends the program normally;
+#     credit where they belong, Print Screen saves a still without the intro seeing a key,
+#     and SIGTERM ends the program normally;
 #  2. faster (--speed): a key at the prompt lets the intro run to its end, the motto stays
 #     in the window, and a final key ends the process with exit code 0;
 #  3. the window killed (its connection to the X server cut) while a sound file is written:
 #     one line, exit code 1, and the file has its sizes set.
 # Skipped (exit 77) only when no X server can be started here.
 set -u
-fade="$1"
+fade=$(realpath "$1")
 probe="$2"
 wav_probe="$3"
 
@@ -47,7 +48,8 @@ count() { "$probe" "$work/shot.xwd" "$@"; }
 in_cell12() { count 640 480 $((($2 - 1) * 8)) $((($1 - 1) * 16)) "$3" "$4" "$5"; }
 
 start() {
-  "$fade" --display=window "$@" >"$work/out" 2>"$work/err" &
+  # In the work folder, where Print Screen's stills go.
+  (cd "$work" && exec "$fade" --display=window "$@") >"$work/out" 2>"$work/err" &
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^fade$' | head -1)
   [ -n "$wid" ] || fail "no window appeared: $(cat "$work/err")"
@@ -81,6 +83,19 @@ done
 [ "$(in_cell12 1 1 216 16 "$DARK_GREY")" -gt 200 ] || fail "credit is not dark grey"
 [ "$(in_cell12 1 1 640 16 "FFFFFF")" -eq 0 ] || fail "a bright letter is left in row 1"
 [ "$(in_cell12 1 28 424 16 "$DARK_GREY")" -eq 0 ] || fail "grey beyond column 27"
+
+# Print Screen saves the picture shown in the next numbered files and names them; the intro,
+# which never sees the key, still waits at the prompt.
+xdotool key --window "$wid" Print
+for _ in $(seq 1 40); do
+  [ -s "$work/fade-001-4x3.png" ] && grep -q 'saved' "$work/err" && break
+  sleep 0.25
+done
+{ [ -s "$work/fade-001.png" ] && [ -s "$work/fade-001-4x3.png" ]; } || fail "Print Screen saved no still"
+grep -qx 'fade: saved fade-001.png and fade-001-4x3.png' "$work/err" ||
+  fail "Print Screen's still was not named: $(cat "$work/err")"
+shot
+[ "$(in_cell12 2 33 8 16 "$YELLOW")" -gt 10 ] || fail "the prompt went after Print Screen"
 
 kill -TERM "$pid"
 wait "$pid"

@@ -1,4 +1,4 @@
-#include "host/window/sharp_scaling.h"
+#include "host/picture/sharp_scaling.h"
 
 #include <algorithm>
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/record/media_file.h"
+#include "host/record/stream_encoder.h"
+
+namespace fade {
+
+// The captions as the subtitle stream of a recording, in the text format its container is
+// played with in common players: SubRip in the master (.mkv), MPEG-4 timed text (mov_text) in
+// the shared file (.mp4). Failures throw MediaError.
+class CaptionTrack {
+ public:
+  CaptionTrack(MediaFile& file, Container container);
+
+  // One caption, its lines shown together; captions come in time order and do not overlap.
+  void Write(std::uint64_t start_cycles, std::uint64_t end_cycles,
+             const std::vector<std::string>& lines);
+
+ private:
+  MediaFile& file_;
+  StreamEncoder encoder_;
+  std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace fade

@@ -1,0 +1,150 @@
+#include "host/record/caption_tracker.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "machine/rasteriser.h"
+
+namespace fade {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int Brightness(std::uint32_t pixel) {
+  return static_cast<int>(std::max({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF}));
+}
+
+bool Readable(const DisplayAdapter& display, const Cell& cell, bool blink_visible) {
+  const CellColours colours = ShownColours(display, cell, blink_visible);
+  return std::abs(Brightness(colours.foreground) - Brightness(colours.background)) >=
+         kReadableContrast;
+}
+
+struct Match {
+  std::size_t text;
+  int row;
+  std::size_t first;
+  std::size_t last;  // one past
+};
+
+}  // namespace
+
+CaptionTracker::CaptionTracker(std::span<const std::string> texts) {
+  for (const std::string& text : texts) {
+    std::string trimmed = Trimmed(text);
+    if (trimmed.empty() || std::ranges::find(texts_, trimmed) != texts_.end()) continue;
+    texts_.push_back(std::move(trimmed));
+  }
+}
+
+std::vector<std::size_t> CaptionTracker::ReadableTexts(const DisplayAdapter& display,
+                                                       bool blink_visible) const {
+  std::vector<Match> matches;
+  std::string row_text(display.columns(), ' ');
+  for (int row = 0; row < display.rows(); ++row) {
+    for (int column = 0; column < display.columns(); ++column) {
+      row_text[static_cast<std::size_t>(column)] = static_cast<char>(
+          display.At(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)).character);
+    }
+    for (std::size_t t = 0; t < texts_.size(); ++t) {
+      const std::string& text = texts_[t];
+      for (auto at = row_text.find(text); at != std::string::npos;
+           at = row_text.find(text, at + 1)) {
+        matches.push_back(Match{t, row, at, at + text.size()});
+      }
+    }
+  }
+  // A text inside a longer one at the same place is part of it, readable or not: a refresh may
+  // come while a line is drawn again in another colour, its end still in the old one.
+  std::vector<std::size_t> readable;
+  for (const Match& match : matches) {
+    const bool inside_longer = std::ranges::any_of(matches, [&](const Match& other) {
+      return other.row == match.row && other.first <= match.first && other.last >= match.last &&
+             other.last - other.first > match.last - match.first;
+    });
+    if (inside_longer || std::ranges::find(readable, match.text) != readable.end()) continue;
+    const std::string& text = texts_[match.text];
+    bool all_readable = true;
+    for (std::size_t i = 0; i < text.size() && all_readable; ++i) {
+      if (text[i] == ' ') continue;
+      all_readable = Readable(display,
+                              display.At(static_cast<std::uint8_t>(match.row),
+                                         static_cast<std::uint8_t>(match.first + i)),
+                              blink_visible);
+    }
+    if (all_readable) readable.push_back(match.text);
+  }
+  return readable;
+}
+
+void CaptionTracker::Observe(const DisplayAdapter& display, bool blink_visible,
+                             std::uint64_t now_cycles, bool may_differ) {
+  if (!may_differ) return;
+  const std::vector<std::size_t> readable = ReadableTexts(display, blink_visible);
+  std::vector<Shown> still_shown;
+  for (const Shown& shown : shown_) {
+    if (std::ranges::find(readable, shown.text) != readable.end()) {
+      still_shown.push_back(shown);
+    } else {
+      End(shown, now_cycles);
+    }
+  }
+  for (const std::size_t text : readable) {
+    const bool known =
+        std::ranges::any_of(still_shown, [&](const Shown& s) { return s.text == text; });
+    if (!known) still_shown.push_back(Shown{text, now_cycles});
+  }
+  shown_ = std::move(still_shown);
+}
+
+void CaptionTracker::Finish(std::uint64_t end_cycles) {
+  for (const Shown& shown : shown_) End(shown, end_cycles);
+  shown_.clear();
+}
+
+void CaptionTracker::End(const Shown& shown, std::uint64_t at_cycles) {
+  Cue cue{texts_[shown.text], shown.since_cycles, at_cycles};
+  // In the order they began, among those not yet taken.
+  auto at = cues_.end();
+  while (at != cues_.begin() + static_cast<std::ptrdiff_t>(taken_) &&
+         (at - 1)->start_cycles > cue.start_cycles) {
+    --at;
+  }
+  cues_.insert(at, std::move(cue));
+}
+
+std::vector<Cue> CaptionTracker::TakeEnded() {
+  std::vector<Cue> ended(cues_.begin() + static_cast<std::ptrdiff_t>(taken_), cues_.end());
+  taken_ = cues_.size();
+  return ended;
+}
+
+std::vector<CaptionSpan> NonOverlappingSpans(std::span<const Cue> cues) {
+  std::vector<std::uint64_t> bounds;
+  for (const Cue& cue : cues) {
+    bounds.push_back(cue.start_cycles);
+    bounds.push_back(cue.end_cycles);
+  }
+  std::ranges::sort(bounds);
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  std::vector<const Cue*> by_start;
+  for (const Cue& cue : cues) by_start.push_back(&cue);
+  std::ranges::stable_sort(by_start, {}, &Cue::start_cycles);
+  std::vector<CaptionSpan> spans;
+  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+    CaptionSpan span{bounds[i], bounds[i + 1], {}};
+    for (const Cue* cue : by_start) {
+      if (cue->start_cycles <= span.start_cycles && cue->end_cycles >= span.end_cycles) {
+        span.lines.push_back(cue->text);
+      }
+    }
+    if (!span.lines.empty()) spans.push_back(std::move(span));
+  }
+  return spans;
+}
+
+}  // namespace fade

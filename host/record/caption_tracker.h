@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine/display_adapter.h"
+
+namespace fade {
+
+// A text shown readably from `start_cycles` up to (not including) `end_cycles`.
+struct Cue {
+  std::string text;
+  std::uint64_t start_cycles = 0;
+  std::uint64_t end_cycles = 0;
+  friend bool operator==(const Cue&, const Cue&) = default;
+};
+
+// A letter is readable when its colour stands out from its background by at least a quarter
+// of full brightness, a colour's brightness being its highest level of red, green and blue
+// (0 to 255). The credit and the motto end in dark grey (85); a fading dialogue line counts
+// from the grey of level 69 up and back down to it.
+inline constexpr int kReadableContrast = 64;
+
+// Watches the screen at every refresh for the texts the intro shows, and makes a cue of each
+// time one of them is on the screen whole, every letter readable. A text found only inside a
+// longer one found at the same place does not count on its own.
+class CaptionTracker {
+ public:
+  // Blanks around a text cannot be seen: they are left out.
+  explicit CaptionTracker(std::span<const std::string> texts);
+
+  // The screen at a refresh. `may_differ`: false when it is known to be the last one's.
+  void Observe(const DisplayAdapter& display, bool blink_visible, std::uint64_t now_cycles,
+               bool may_differ = true);
+  // The run has ended: every text still shown ends here.
+  void Finish(std::uint64_t end_cycles);
+
+  bool any_shown() const { return !shown_.empty(); }
+  // The cues ended since the last call, in the order they began.
+  std::vector<Cue> TakeEnded();
+  // Every cue ended so far, in the order they began.
+  const std::vector<Cue>& cues() const { return cues_; }
+
+ private:
+  struct Shown {
+    std::size_t text = 0;
+    std::uint64_t since_cycles = 0;
+  };
+
+  std::vector<std::size_t> ReadableTexts(const DisplayAdapter& display, bool blink_visible) const;
+  void End(const Shown& shown, std::uint64_t at_cycles);
+
+  std::vector<std::string> texts_;
+  std::vector<Shown> shown_;
+  std::vector<Cue> cues_;
+  std::size_t taken_ = 0;
+};
+
+// Captions that do not overlap, for tracks that show one sample at a time: the span from each
+// cue's start or end to the next, with the lines of every cue shown in it, in the order they
+// began. Spans where nothing is shown are left out.
+struct CaptionSpan {
+  std::uint64_t start_cycles = 0;
+  std::uint64_t end_cycles = 0;
+  std::vector<std::string> lines;
+  friend bool operator==(const CaptionSpan&, const CaptionSpan&) = default;
+};
+std::vector<CaptionSpan> NonOverlappingSpans(std::span<const Cue> cues);
+
+}  // namespace fade

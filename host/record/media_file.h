@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/record/container.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace fade {
+
+// The machine's own time base: timer-clock cycles.
+inline constexpr AVRational kCyclesTimeBase{1, 1'193'180};
+
+// A media file being written: its streams, then their packets in time order. While held, the
+// packets wait, so that a caption whose length is only known at its end can still go in
+// before the pictures and sound of its time. Every failure throws MediaError.
+class MediaFile {
+ public:
+  // Prepares the file; nothing is created until Open.
+  MediaFile(std::string path, Container container);
+  ~MediaFile();
+  MediaFile(const MediaFile&) = delete;
+  MediaFile& operator=(const MediaFile&) = delete;
+
+  Container container() const { return container_; }
+  // Whether encoders must give their stream headers apart from the packets.
+  bool wants_global_headers() const;
+
+  // A stream carrying what `encoder` (opened) makes.
+  AVStream* AddStream(const AVCodecContext& encoder);
+  // Creates the file and writes the header. The streams' time bases are final from here.
+  void Open();
+  bool opened() const { return opened_; }
+
+  // Writes a packet of a stream, stamped in that stream's time base; takes its reference.
+  void Write(AVPacket* packet);
+  void Hold() { held_ = true; }
+  // Writes the packets held so far and writes on from now.
+  void Release();
+
+  // Writes what is held and the index, and closes the file.
+  void Finish();
+
+ private:
+  std::string path_;
+  Container container_;
+  AVFormatContext* context_ = nullptr;
+  bool opened_ = false;
+  bool finished_ = false;
+  bool held_ = false;
+  std::deque<AVPacket*> waiting_;
+};
+
+}  // namespace fade

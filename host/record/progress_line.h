@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "machine/host_interfaces.h"
+
+namespace fade {
+
+// The progress line's text: a bar of the machine time done out of the total (when it is
+// known), the seconds, and the speed against real time.
+std::string ProgressText(std::uint64_t done_cycles, std::optional<std::uint64_t> total_cycles,
+                         std::chrono::nanoseconds real_elapsed);
+
+// A one-line progress bar on a terminal for a run made faster than it plays: redrawn in place
+// at most ten times a second as refreshes pass, and wiped at the end.
+class ProgressLine final : public FrameSink {
+ public:
+  using Clock = std::function<std::chrono::nanoseconds()>;
+  ProgressLine(std::FILE* terminal, std::optional<std::uint64_t> total_cycles, Clock clock,
+               FrameSink& next);
+
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
+  // Wipes the line.
+  void Finish();
+
+ private:
+  std::FILE* terminal_;
+  std::optional<std::uint64_t> total_cycles_;
+  Clock clock_;
+  FrameSink& next_;
+  std::chrono::nanoseconds start_;
+  std::chrono::nanoseconds last_drawn_;
+  bool drawn_ = false;
+};
+
+}  // namespace fade

@@ -1,0 +1,212 @@
+#include "host/record/recorder.h"
+
+#include <unistd.h>
+
+#include "host/record/audio_track.h"
+#include "host/record/caption_track.h"
+#include "host/record/caption_tracker.h"
+#include "host/record/media_error.h"
+#include "host/record/media_file.h"
+#include "host/record/refresh_picture.h"
+#include "host/record/stills.h"
+#include "host/record/video_track.h"
+#include "host/record/webvtt_file.h"
+
+namespace fade {
+
+// Everything a recording is made of, in the order it is made and finished.
+class RecordingParts {
+ public:
+  explicit RecordingParts(const RecordRequest& request)
+      : request_(request),
+        picture_(request.width, request.height),
+        tracker_(request.caption_texts),
+        stills_(request.width, request.height, request.still_at_cycles, request.still_path,
+                request.numbered_stills_folder) {}
+
+  // Makes the files; throws MediaError, naming the file, when one cannot be made.
+  void Create() {
+    if (request_.video_path) CreateVideo(*request_.video_path);
+    if (request_.captions_path) {
+      std::string error;
+      captions_file_ = WebVttFile::Create(*request_.captions_path, error);
+      if (!captions_file_)
+        throw MediaError("cannot write " + *request_.captions_path + ": " + error);
+    }
+  }
+
+  void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
+    picture_.Begin(display, now_cycles);
+    if (video_ || captions_file_) {
+      tracker_.Observe(display, picture_.blink_visible(), now_cycles, picture_.may_differ());
+    }
+    if (video_) {
+      Guard([&] {
+        PassCaptionsOn();
+        video_->OnRefresh(now_cycles, picture_);
+      });
+    }
+    stills_.OnRefresh(display, picture_.blink_visible(), now_cycles);
+  }
+
+  void TakeNumberedStill(const DisplayAdapter& display) {
+    stills_.TakeNumbered(display, picture_.blink_visible());
+  }
+
+  void OnSamples(std::span<const std::int16_t> samples) {
+    if (audio_) Guard([&] { audio_->Add(samples); });
+  }
+
+  bool hears_sound() const { return video_ != nullptr; }
+
+  bool Finish(std::uint64_t end_cycles) {
+    tracker_.Finish(end_cycles);
+    if (video_) {
+      Guard([&] {
+        PassCaptionsOn();
+        video_->Finish(end_cycles);
+        audio_->Finish();
+        file_->Finish();
+      });
+    }
+    if (captions_file_) {
+      std::string error;
+      if (!captions_file_->Write(tracker_.cues(), error)) {
+        Fail("cannot write " + *request_.captions_path + ": " + error);
+      }
+    }
+    stills_.Finish(end_cycles);
+    return !failed_ && !stills_.failed();
+  }
+
+  std::vector<std::string> TakeNotices() {
+    std::vector<std::string> notices = stills_.TakeNotices();
+    notices.insert(notices.end(), notices_.begin(), notices_.end());
+    notices_.clear();
+    return notices;
+  }
+
+ private:
+  void CreateVideo(const std::string& path) {
+    const Container container = *ContainerOf(path);
+    try {
+      file_ = std::make_unique<MediaFile>(path, container);
+      video_ = container == Container::kMatroska
+                   ? MakeEveryRefreshVideo(*file_, request_.width, request_.height)
+                   : MakeSteadyRateVideo(*file_, request_.width, request_.height);
+      audio_ = std::make_unique<AudioTrack>(*file_, container);
+      captions_ = std::make_unique<CaptionTrack>(*file_, container);
+      file_->Open();
+    } catch (const MediaError& error) {
+      // A file begun but not started is no recording: it is not left behind.
+      const bool created = file_ && file_->opened();
+      captions_.reset();
+      audio_.reset();
+      video_.reset();
+      file_.reset();
+      if (created) ::unlink(path.c_str());
+      throw MediaError("cannot write " + path + ": " + error.what());
+    }
+  }
+
+  // Captions are known only when their text has gone; until then the pictures and sound of
+  // their time wait, so that every stream of the file stays in time order.
+  void PassCaptionsOn() {
+    if (tracker_.any_shown() && !holding_) {
+      file_->Hold();
+      holding_ = true;
+    }
+    for (Cue& cue : tracker_.TakeEnded()) ended_.push_back(std::move(cue));
+    if (tracker_.any_shown() || !holding_) return;
+    for (const CaptionSpan& span : NonOverlappingSpans(ended_)) {
+      captions_->Write(span.start_cycles, span.end_cycles, span.lines);
+    }
+    ended_.clear();
+    file_->Release();
+    holding_ = false;
+  }
+
+  // Runs a step of the recording; after a failure the recording stops where it is.
+  template <typename Step>
+  void Guard(const Step& step) {
+    if (failed_) return;
+    try {
+      step();
+    } catch (const MediaError& error) {
+      Fail("cannot write " + *request_.video_path + ": " + error.what());
+    }
+  }
+
+  void Fail(std::string notice) {
+    failed_ = true;
+    notices_.push_back(std::move(notice));
+  }
+
+  RecordRequest request_;
+  RefreshPicture picture_;
+  CaptionTracker tracker_;
+  Stills stills_;
+  std::unique_ptr<MediaFile> file_;
+  std::unique_ptr<VideoTrack> video_;
+  std::unique_ptr<AudioTrack> audio_;
+  std::unique_ptr<CaptionTrack> captions_;
+  std::unique_ptr<WebVttFile> captions_file_;
+  bool holding_ = false;
+  std::vector<Cue> ended_;
+  bool failed_ = false;
+  std::vector<std::string> notices_;
+};
+
+std::unique_ptr<Recorder> Recorder::Create(const RecordRequest& request, const Keyboard& keyboard,
+                                           FrameSink& next, Tell tell, std::string& error) {
+  auto parts = std::make_unique<RecordingParts>(request);
+  try {
+    parts->Create();
+  } catch (const MediaError& failure) {
+    error = failure.what();
+    return nullptr;
+  }
+  return std::unique_ptr<Recorder>(new Recorder(std::move(parts), keyboard, next, std::move(tell)));
+}
+
+Recorder::Recorder(std::unique_ptr<RecordingParts> parts, const Keyboard& keyboard, FrameSink& next,
+                   Tell tell)
+    : parts_(std::move(parts)),
+      tell_(std::move(tell)),
+      keyboard_(keyboard),
+      next_(next),
+      print_screens_seen_(keyboard.print_screen_presses()) {}
+
+Recorder::~Recorder() = default;
+
+HostAnswer Recorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
+  parts_->OnRefresh(display, now_cycles);
+  const HostAnswer answer = next_.OnRefresh(display, now_cycles);
+  // Keys were delivered just now: a Print Screen among them takes the picture being shown.
+  if (keyboard_.print_screen_presses() != print_screens_seen_) {
+    print_screens_seen_ = keyboard_.print_screen_presses();
+    parts_->TakeNumberedStill(display);
+  }
+  TellNotices();
+  return answer;
+}
+
+void Recorder::OnSamples(std::span<const std::int16_t> samples) {
+  parts_->OnSamples(samples);
+}
+
+bool Recorder::hears_sound() const {
+  return parts_->hears_sound();
+}
+
+bool Recorder::Finish(std::uint64_t end_cycles) {
+  const bool finished = parts_->Finish(end_cycles);
+  TellNotices();
+  return finished;
+}
+
+void Recorder::TellNotices() {
+  for (const std::string& notice : parts_->TakeNotices()) tell_(notice);
+}
+
+}  // namespace fade

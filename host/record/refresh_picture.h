@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/picture/sharp_scaler.h"
+#include "machine/display_adapter.h"
+#include "machine/rasteriser.h"
+
+namespace fade {
+
+// The picture of the display refresh being recorded, made only as far as someone asks for
+// it, and only while that refresh lasts: at the mode's own size, and at the recording's 4:3 size.
+class RefreshPicture {
+ public:
+  RefreshPicture(int width, int height) : scaler_(width, height) {}
+
+  int width() const { return scaler_.width(); }
+  int height() const { return scaler_.height(); }
+
+  // A refresh begins: the display as it is now.
+  void Begin(const DisplayAdapter& display, std::uint64_t now_cycles);
+  // Whether the picture may differ from the last refresh's (the first always does).
+  bool may_differ() const { return may_differ_; }
+  bool blink_visible() const { return blink_visible_; }
+  const DisplayAdapter& display() const { return *display_; }
+
+  // What the picture is made of: equal keys, equal pictures.
+  const std::string& key();
+  // The picture at the mode's own size.
+  const Picture& own();
+  // The picture at the 4:3 size, 0xFFRRGGBB, rows `stride` pixels apart.
+  void ScaleInto(std::span<std::uint32_t> out, int stride);
+
+ private:
+  const DisplayAdapter* display_ = nullptr;
+  bool blink_visible_ = true;
+  bool may_differ_ = true;
+  bool started_ = false;
+  std::uint64_t last_generation_ = 0;
+  bool last_blink_visible_ = true;
+  std::optional<std::string> key_;
+  bool own_ready_ = false;
+  Picture own_;
+  SharpScaler scaler_;
+};
+
+}  // namespace fade
