@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/system/output_writer.h"
 #include "sound/wav_format.h"
 
 namespace fade {
@@ -30,16 +31,12 @@ std::unique_ptr<WavFile> WavFile::Create(const std::string& path, std::string& e
     return nullptr;
   }
   const auto header = WavHeader(kWavMaxSamples);
-  std::size_t done = 0;
-  while (done < header.size()) {
-    const ssize_t n = ::write(fd, header.data() + done, header.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = std::strerror(n < 0 ? errno : EIO);
-      ::close(fd);
-      return nullptr;
-    }
-    done += static_cast<std::size_t>(n);
+  WriteProgress progress;
+  if (!WriteAll(fd, reinterpret_cast<const char*>(header.data()), header.size(), kNoWriteLimit,
+                &progress)) {
+    error = std::strerror(progress.error != 0 ? progress.error : EIO);
+    ::close(fd);
+    return nullptr;
   }
   return std::unique_ptr<WavFile>(new WavFile(fd));
 }
@@ -54,18 +51,12 @@ WavFile::~WavFile() {
 }
 
 void WavFile::Write(const std::uint8_t* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t n = ::write(fd_, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      write_error_ = n < 0 ? errno : EIO;
-      return;
-    }
-    // A write cut short by a full disk or a size limit counts what it did write.
-    data_bytes_ += static_cast<std::uint64_t>(n);
-    bytes += n;
-    length -= static_cast<std::size_t>(n);
-  }
+  WriteProgress progress;
+  const bool written =
+      WriteAll(fd_, reinterpret_cast<const char*>(bytes), length, kNoWriteLimit, &progress);
+  // A write cut short by a full disk or a size limit counts what it did write.
+  data_bytes_ += progress.written;
+  if (!written) write_error_ = progress.error != 0 ? progress.error : EIO;
 }
 
 void WavFile::OnSamples(std::span<const std::int16_t> samples) {

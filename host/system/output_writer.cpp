@@ -24,7 +24,8 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-bool WriteAll(int fd, const char* bytes, std::size_t length, int limit_ms) {
+bool WriteAll(int fd, const char* bytes, std::size_t length, int limit_ms,
+              WriteProgress* progress) {
   const int saved_errno = errno;
   const std::int64_t start = NowMs();
   std::int64_t deadline = limit_ms < 0 ? INT64_MAX : start + limit_ms;
@@ -46,14 +47,17 @@ bool WriteAll(int fd, const char* bytes, std::size_t length, int limit_ms) {
     if (n > 0) {
       bytes += n;
       length -= static_cast<std::size_t>(n);
+      if (progress) progress->written += static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+      if (progress) progress->error = errno;
       written = false;  // the output is gone: nothing more can be shown
       break;
     }
     const std::int64_t now = NowMs();
     if (now >= deadline) {
+      if (progress) progress->error = ETIMEDOUT;
       written = false;
       break;
     }
