@@ -10,6 +10,7 @@ packages=(
   clang
   xvfb xauth tmux
   xdotool x11-apps
+  emscripten chromium
 )
 
 missing=()
