@@ -13,7 +13,8 @@ export function chromiumMissing() {
 
 // One browser with a fresh profile; closed with close().
 export class Browser {
-  static async launch() {
+  // `extra` adds command-line switches.
+  static async launch(extra = []) {
     const profile = mkdtempSync(join(tmpdir(), "fade-chromium-"));
     const child = spawn(
       kChromium,
@@ -28,6 +29,7 @@ export class Browser {
         "--disable-sync",
         `--user-data-dir=${profile}`,
         "--remote-debugging-pipe",
+        ...extra,
         "about:blank",
       ],
       // A group of its own, so that closing it ends every process it started.

@@ -39,12 +39,12 @@ function Seconds(cycles) {
 
 // A fresh browser and page for each test, opened at `query`, with the program waiting on its
 // title card.
-async function WithPage(query, body, setup = async () => {}) {
-  const browser = await Browser.launch();
+async function WithPage(query, body, setup = async () => {}, host = server.url, switches = []) {
+  const browser = await Browser.launch(switches);
   try {
     const page = await browser.NewPage();
     await setup(page);
-    await page.Open(`${server.url}/index.html${query}`);
+    await page.Open(`${host}/index.html${query}`);
     await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 15000, "the program");
     await body(page, browser);
   } finally {
@@ -112,14 +112,23 @@ async function WaitForDialogue(page) {
 }
 
 const tests = [
-  ["a page served over HTTP loads and plays with no console errors", async () => {
-    await WithPage("", async (page) => {
-      await page.ClickElement("#start");
-      await WaitForMachineTime(page, 3);
-      const sound = await page.Evaluate("FadePage.sound");
-      if (page.console_errors.length) throw new Error(page.console_errors.join("\n"));
-      if (sound !== "worklet") throw new Error(`sound through ${sound}, not an AudioWorklet`);
-    });
+  ["a page served over HTTP loads and plays with no console errors, from this computer " +
+   "through an AudioWorklet and from a plain web host through buffer sources", async () => {
+    // A name of no loopback address is no secure context, as a plain web host is not.
+    const port = new URL(server.url).port;
+    const hosts = [
+      [server.url, [], "worklet"],
+      [`http://fade.test:${port}`, ["--host-resolver-rules=MAP fade.test 127.0.0.1"], "buffer sources"],
+    ];
+    for (const [host, switches, expected] of hosts) {
+      await WithPage("", async (page) => {
+        await page.ClickElement("#start");
+        await WaitForMachineTime(page, 3);
+        const sound = await page.Evaluate("FadePage.sound");
+        if (page.console_errors.length) throw new Error(page.console_errors.join("\n"));
+        if (sound !== expected) throw new Error(`${host}: sound through ${sound}, not ${expected}`);
+      }, async () => {}, host, switches);
+    }
   }],
 
   ["the canvas at the key prompt is the native rasteriser's picture, pixel for pixel, and a " +
@@ -246,6 +255,12 @@ const tests = [
     await WithPage(`?time=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
       await page.ClickElement("#start");
       await page.WaitFor("FadePage.state === 'ended'", 240000, "the end of the intro");
+      // The final screen stays: the closing motto in text mode.
+      const last = await PictureOf(page);
+      const text_mode = last.width === 720 && last.height === 400;
+      if (!text_mode || !/[^\0]/.test(Buffer.from(last.rgba, "base64").filter((_, i) => i % 4 !== 3).toString("latin1"))) {
+        throw new Error(`the final screen is not there: ${last.width}x${last.height}`);
+      }
       const web = await page.Evaluate("({ hash: FadePage.sound_hash, samples: FadePage.samples_handed })");
       const wav_path = join(scratch, "native.wav");
       execFileSync(web_reference, ["sound", kTimeOfDay, String(kKeyAtSeconds), wav_path]);

@@ -8,7 +8,6 @@ var FadePage = (function () {
   // Samples the device takes between two reports to the program (about 11 ms), as
   // WebAudioOutput expects.
   const kCallSamples = 512;
-  const kScriptProcessorSamples = 512;
   const kWorkletBlockSamples = 128;
   // Volume in percent as on the desktop, where 40 is the default loudness.
   const kDefaultVolume = 40;
@@ -31,7 +30,7 @@ var FadePage = (function () {
     machine_cycles: 0,
     frames_shown: 0,
     first_picture_ms: null,
-    sound: "none", // or "worklet", "script processor": what plays the sound
+    sound: "none", // or "worklet", "buffer sources": what plays the sound
     samples_handed: 0,
     sound_hash: 0x811c9dc5, // FNV-1a over the samples' little-endian bytes
     exit_code: null,
@@ -489,13 +488,13 @@ registerProcessor("fade-speaker", SpeakerProcessor);`;
     const resumed = context.resume();
     const gain = context.createGain();
     gain.connect(context.destination);
-    let node;
-    // An AudioWorklet needs a secure context; a plain web host gets the script processor.
+    // An AudioWorklet needs a secure context; a plain web host gets buffers played one after
+    // the other, each reporting as it ends.
     if (context.audioWorklet && typeof AudioWorkletNode === "function") {
       const url = URL.createObjectURL(new Blob([WorkletSource()], { type: "text/javascript" }));
       await context.audioWorklet.addModule(url);
       URL.revokeObjectURL(url);
-      node = new AudioWorkletNode(context, "fade-speaker", {
+      const node = new AudioWorkletNode(context, "fade-speaker", {
         numberOfInputs: 0,
         outputChannelCount: [1],
         processorOptions: { call_samples: kCallSamples },
@@ -503,17 +502,27 @@ registerProcessor("fade-speaker", SpeakerProcessor);`;
       node.port.onmessage = (event) => OnDeviceCall(event.data, kWorkletBlockSamples);
       sound.send = (samples) => node.port.postMessage(samples, [samples.buffer]);
       page.sound = "worklet";
+      node.connect(gain);
     } else {
-      const queue = SpeakerQueue(kCallSamples);
-      node = context.createScriptProcessor(kScriptProcessorSamples, 0, 1);
-      node.onaudioprocess = (event) => {
-        const taken = queue.Fill(event.outputBuffer.getChannelData(0));
-        if (taken >= 0) OnDeviceCall(taken, kScriptProcessorSamples);
+      let next_at = 0;
+      let taken = 0;
+      sound.send = (samples) => {
+        const buffer = context.createBuffer(1, samples.length, kSampleRate);
+        buffer.copyToChannel(samples, 0);
+        const source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(gain);
+        source.onended = () => {
+          taken += samples.length;
+          OnDeviceCall(taken, 0);
+        };
+        // Running short leaves a gap of silence, not counted as taken.
+        next_at = Math.max(next_at, context.currentTime);
+        source.start(next_at);
+        next_at += samples.length / kSampleRate;
       };
-      sound.send = (samples) => queue.Push(samples);
-      page.sound = "script processor";
+      page.sound = "buffer sources";
     }
-    node.connect(gain);
     sound.gain = gain;
     sound.context = context;
     ApplyVolume();
@@ -553,6 +562,8 @@ registerProcessor("fade-speaker", SpeakerProcessor);`;
     start_button.hidden = true;
     screen.focus();
     last_activity_ms = page.Now();
+    // A sound waits for Web Audio, which opens after the first picture.
+    if (params.get("sound") !== "off") sound.asked_at_ms = page.Now();
     StartStandIn();
     setTimeout(OpenSoundOnce, kOpenSoundLatestMs);
     if (start_waiter) start_waiter();
