@@ -193,6 +193,22 @@ const tests = [
     });
   }],
 
+  ["where Web Audio cannot play, the page's time is the clock", async () => {
+    await WithPage("?sound=off", async (page) => {
+      await page.ClickElement("#start");
+      const started = Date.now();
+      await WaitForMachineTime(page, 2);
+      const cycles = await page.Evaluate("FadePage.machine_cycles");
+      const real_s = (Date.now() - started) / 1000;
+      const sound = await page.Evaluate("FadePage.sound");
+      if (sound !== "none") throw new Error(`sound through ${sound}`);
+      // Paced, not as fast as it computes: a busy computer can only make it slower.
+      if (cycles / kTimerClockHz > real_s + 0.5) {
+        throw new Error(`machine time ${Seconds(cycles)} s after ${real_s} s`);
+      }
+    });
+  }],
+
   ["Alt+Enter, a double click and the button toggle full screen, with a page-filling stage " +
    "where the browser has no full screen", async () => {
     const filled = "document.getElementById('stage').classList.contains('filling')";

@@ -226,6 +226,7 @@ var FadePage = (function () {
   // Web Audio is suspended and the program is woken only every kRestCallMs, so that a page
   // waiting at the key prompt costs close to nothing. A key, a picture or a sound ends the rest.
   const kRestAfterMs = 1000;
+  // Well within the half second after which the pacer takes a silent device for a stopped one.
   const kRestCallMs = 200;
   // How long the stand-in holds a sound back for the device to start (as the desktop waits for
   // a sound card before it counts as stopped).
