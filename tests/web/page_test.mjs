@@ -277,7 +277,9 @@ const tests = [
       if (!text_mode || !/[^\0]/.test(Buffer.from(last.rgba, "base64").filter((_, i) => i % 4 !== 3).toString("latin1"))) {
         throw new Error(`the final screen is not there: ${last.width}x${last.height}`);
       }
-      const web = await page.Evaluate("({ hash: FadePage.sound_hash, samples: FadePage.samples_handed })");
+      const web = await page.Evaluate(
+        "({ hash: FadePage.sound_hash, samples: FadePage.samples_handed, unheard: FadePage.unheard_at_end })");
+      if (web.unheard !== 0) throw new Error(`${web.unheard} samples were not played out by the end`);
       const wav_path = join(scratch, "native.wav");
       execFileSync(web_reference, ["sound", kTimeOfDay, String(kKeyAtSeconds), wav_path]);
       const wav = readFileSync(wav_path);

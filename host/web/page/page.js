@@ -34,6 +34,7 @@ var FadePage = (function () {
     samples_handed: 0,
     sound_hash: 0x811c9dc5, // FNV-1a over the samples' little-endian bytes
     exit_code: null,
+    unheard_at_end: null, // samples the program made that were not played out by its end
     picture: document.createElement("canvas"), // the picture at the display mode's own size
   };
 
@@ -243,7 +244,8 @@ var FadePage = (function () {
     taken: 0, // of those, the ones it has taken (its last report)
     skipped: 0, // samples the stand-in took: played = taken + skipped while real
     calls: 0,
-    held: 0, // samples taken but not heard yet
+    held: 0, // samples taken but not heard yet, at the last report
+    reported_at_ms: 0,
     virtual_from: 0, // the stand-in's start: the sample it started at, and the page's time
     virtual_at_ms: 0,
     unsent: [], // what the program handed over while the device was not taking
@@ -267,7 +269,14 @@ var FadePage = (function () {
     const limit = waiting ? Math.min(sound.written, sound.first_sound) : sound.written;
     return Math.max(sound.virtual_from, Math.min(sound.virtual_from + elapsed, limit));
   }
-  page.SoundStatus = () => ({ played: Played(), calls: sound.calls, held: sound.held, real: sound.real });
+  // Of the samples played, those not heard yet: what the device held at its last report, less
+  // what it has played out since.
+  function Held() {
+    if (!sound.real && !sound.draining) return 0;
+    const since = ((page.Now() - sound.reported_at_ms) * kSampleRate) / 1000;
+    return Math.max(0, Math.round(sound.held - since));
+  }
+  page.SoundStatus = () => ({ played: Played(), calls: sound.calls, held: Held(), real: sound.real });
   page.Refresh = (cycles, changed) => {
     page.machine_cycles = cycles;
     if (changed) Activity();
@@ -297,6 +306,7 @@ var FadePage = (function () {
 
   // The device plays again, from where the stand-in has got to.
   function GoReal() {
+    const played = Played();
     sound.asked_at_ms = null;
     const context = sound.context;
     if (sound.real || !context || page.state === "ended") return;
@@ -310,9 +320,10 @@ var FadePage = (function () {
     } else {
       const latency = (context.baseLatency || 0) + (context.outputLatency || 0);
       sound.held = kWorkletBlockSamples + Math.round(latency * kSampleRate);
+      sound.reported_at_ms = page.Now();
       // What would be heard by now had it been playing is left out, up to the first sound,
-      // so that the picture goes on without a halt.
-      from = Math.min(Played() + sound.held, sound.first_sound, sound.written);
+      // so that the picture goes on without a halt. (It has taken all it was sent.)
+      from = Math.max(played, Math.min(played + sound.held, sound.first_sound, sound.written));
       sound.skipped = from - sound.taken;
     }
     sound.real = true;
@@ -345,9 +356,13 @@ var FadePage = (function () {
   }
 
   function OnDeviceCall(taken, buffered_samples) {
+    // While the device runs short it plays out what it holds.
+    if (taken !== sound.taken || sound.reported_at_ms === 0) {
+      const latency = (sound.context.baseLatency || 0) + (sound.context.outputLatency || 0);
+      sound.held = buffered_samples + Math.round(latency * kSampleRate);
+      sound.reported_at_ms = page.Now();
+    }
     sound.taken = taken;
-    const latency = (sound.context.baseLatency || 0) + (sound.context.outputLatency || 0);
-    sound.held = buffered_samples + Math.round(latency * kSampleRate);
     ++sound.calls;
     if (sound.real && Idle()) {
       sound.real = false;
@@ -378,8 +393,8 @@ var FadePage = (function () {
     page.samples_handed += samples.length;
     if (sound.real) {
       Send(floats);
-    } else if (sound.context) {
-      // Kept until the device plays again; what the stand-in has passed is not needed.
+    } else {
+      // Kept until the device plays (again); what the stand-in has passed is not needed.
       if (!sound.draining) {
         const played = Played();
         while (sound.unsent.length && sound.unsent[0].at + sound.unsent[0].samples.length <= played) {
@@ -579,6 +594,7 @@ registerProcessor("fade-speaker", SpeakerProcessor);`;
   page.Finished = (exit_code) => {
     page.state = "ended";
     page.exit_code = exit_code;
+    page.unheard_at_end = sound.written - (Played() - Held());
     // The last picture stays; the sound has played out and the device is let go.
     clearTimeout(call_timer);
     if (sound.context) sound.context.close();
