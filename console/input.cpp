@@ -76,6 +76,14 @@ std::string Input::PollKey() {
   }
 }
 
+void Input::RepeatEmptyPolls() {
+  if (lifecycle_.input_redirected() || machine_.keyboard.pending() > 0) return;
+  machine_.keyboard.NoteWaitingForKey();
+  const Duration poll = machine_.costs.Of(Work::kPollKey);
+  const std::uint64_t polls = machine_.clock.ChargesBeforeNextEvent(poll);
+  if (polls > 0) DoWork(machine_, Work::kPollKey, polls);
+}
+
 float Input::TimerSeconds() {
   const TimeOfDay t = machine_.dos.GetTime();
   const std::uint32_t hundredths =
@@ -100,13 +108,6 @@ float Input::RandomFraction() {
 
 double FloorToInt(double x) {
   return std::floor(x);
-}
-
-std::int16_t RoundToInt(double x, CallSite site) {
-  // The default rounding mode sends halves to the even neighbour.
-  const double nearest = std::nearbyint(x);
-  if (!(nearest >= -32768.0 && nearest <= 32767.0)) RaiseRunTimeError(kOverflow, site);
-  return static_cast<std::int16_t>(nearest);
 }
 
 }  // namespace fade

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "console/call_site.h"
 #include "console/lifecycle.h"
+#include "console/run_time_error.h"
 #include "machine/machine.h"
 
 namespace fade {
@@ -20,6 +22,11 @@ class Input {
   // The next key as 0, 1 or 2 bytes; empty when none is waiting. Never waits. An empty result
   // costs no allocation. With redirected standard input, its end ends the program.
   std::string PollKey();
+  // The polls a loop that polls again at once makes before anything can arrive: until the
+  // machine's next event (a tick, a refresh, a key) the keyboard cannot change, so every one of
+  // them would find nothing, and their time passes in one step. Nothing when the input is
+  // redirected, where each poll reads.
+  void RepeatEmptyPolls();
 
   // Seconds since midnight, in hundredths, from the operating system's time of day.
   float TimerSeconds();
@@ -43,6 +50,13 @@ std::string TranslateKey(KeyWord key, bool enhanced);
 // The largest integer not above x.
 double FloorToInt(double x);
 // The nearest 16-bit integer, halves to the even neighbour; error 6 outside the range.
-std::int16_t RoundToInt(double x, CallSite site = CallSite::current());
+inline std::int16_t RoundToInt(double x, CallSite site = CallSite::current()) {
+  // Adding and taking away 1.5 x 2^52 leaves the nearest integer, halves to the even one, as
+  // the default rounding mode rounds; larger values (and infinities) are integral already.
+  constexpr double kRoundingShift = 6755399441055744.0;
+  const double nearest = std::fabs(x) < 0x1p51 ? (x + kRoundingShift) - kRoundingShift : x;
+  if (!(nearest >= -32768.0 && nearest <= 32767.0)) RaiseRunTimeError(kOverflow, site);
+  return static_cast<std::int16_t>(nearest);
+}
 
 }  // namespace fade

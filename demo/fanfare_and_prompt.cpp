@@ -39,9 +39,9 @@ void KeyPrompt(Console& con) {
     con.screen.SetTextColor(piece.colour);
     con.screen.PrintInline(piece.text);
   }
-  // Any key ends the wait; which one does not matter and is not kept.
-  while (con.input.PollKey().empty()) {
-  }
+  // Any key ends the wait; which one does not matter and is not kept. The polls that cannot
+  // find a key are made in one step.
+  while (con.input.PollKey().empty()) con.input.RepeatEmptyPolls();
 }
 
 }  // namespace fade

@@ -14,9 +14,7 @@ inline constexpr std::uint64_t kBlinkHalfPeriodRefreshes = 16;
 
 // Whether blinking characters show their foreground at a moment of machine time.
 constexpr bool BlinkVisible(std::uint64_t now_cycles, unsigned refresh_hz) {
-  const std::uint64_t refreshes = now_cycles / kTimerClockHz * refresh_hz +
-                                  now_cycles % kTimerClockHz * refresh_hz / kTimerClockHz;
-  return (refreshes / kBlinkHalfPeriodRefreshes) % 2 == 0;
+  return (CountAtRate(now_cycles, refresh_hz) / kBlinkHalfPeriodRefreshes) % 2 == 0;
 }
 
 // Whether the picture has anything that blinks (only text mode does).

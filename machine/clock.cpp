@@ -6,14 +6,11 @@
 
 namespace fade {
 
-void MachineClock::Advance(Duration cost) {
-  const std::uint64_t total_fraction = std::uint64_t{now_fraction_} + (cost.fixed & 0xFFFF'FFFFu);
-  const std::uint64_t target = now_cycles_ + cost.whole_cycles() + (total_fraction >> 32);
-  const auto target_fraction = static_cast<std::uint32_t>(total_fraction);
+void MachineClock::AdvancePastEvents(std::uint64_t target, std::uint64_t total_fraction) {
   if (limit_cycles_ && target > *limit_cycles_) throw MachineTimeLimitExceeded();
   if (target >= next_event_cycles_) FireDueEvents(target);
   now_cycles_ = target;
-  now_fraction_ = target_fraction;
+  now_fraction_ = static_cast<std::uint32_t>(total_fraction);
 }
 
 void MachineClock::AdvanceTo(std::uint64_t cycles) {
@@ -24,11 +21,25 @@ void MachineClock::AdvanceTo(std::uint64_t cycles) {
   now_fraction_ = 0;
 }
 
+std::uint64_t MachineClock::ChargesBeforeNextEvent(Duration cost) const {
+  // An event fires when a charge's whole cycles reach its time; the limit stops a charge that
+  // passes it.
+  std::uint64_t bound = next_event_cycles_;
+  if (limit_cycles_ && *limit_cycles_ < UINT64_MAX) bound = std::min(bound, *limit_cycles_ + 1);
+  if (cost.fixed == 0 || bound <= now_cycles_) return 0;
+  // Far-off bounds are cut to a span whose fixed-point value cannot overflow.
+  constexpr std::uint64_t kLongestSpanCycles = std::uint64_t{1} << 31;
+  const std::uint64_t span_cycles = std::min(bound - now_cycles_, kLongestSpanCycles);
+  const std::uint64_t room = (span_cycles << 32) - now_fraction_;  // up to the bound, exclusive
+  return (room - 1) / cost.fixed;
+}
+
 MachineClock::EventId MachineClock::Schedule(std::uint64_t at_cycles, EventPriority priority,
                                              Callback callback) {
   const EventId id = next_id_++;
   events_.push_back(Event{at_cycles, priority, id, std::move(callback)});
   next_event_cycles_ = std::min(next_event_cycles_, at_cycles);
+  attention_cycles_ = std::min(attention_cycles_, at_cycles);
   return id;
 }
 
@@ -39,6 +50,11 @@ void MachineClock::Cancel(EventId id) {
 
 bool MachineClock::IsScheduled(EventId id) const {
   return std::any_of(events_.begin(), events_.end(), [id](const Event& e) { return e.id == id; });
+}
+
+bool MachineClock::HasScheduled(EventPriority priority) const {
+  return std::any_of(events_.begin(), events_.end(),
+                     [priority](const Event& e) { return e.priority == priority; });
 }
 
 void MachineClock::FireDueEvents(std::uint64_t until_cycles) {
@@ -77,6 +93,10 @@ void MachineClock::FireDueEvents(std::uint64_t until_cycles) {
 void MachineClock::RefreshNextEventTime() {
   next_event_cycles_ = UINT64_MAX;
   for (const Event& e : events_) next_event_cycles_ = std::min(next_event_cycles_, e.at_cycles);
+  attention_cycles_ = next_event_cycles_;
+  if (limit_cycles_ && *limit_cycles_ < UINT64_MAX) {
+    attention_cycles_ = std::min(attention_cycles_, *limit_cycles_ + 1);
+  }
 }
 
 }  // namespace fade

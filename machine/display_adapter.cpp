@@ -71,11 +71,6 @@ void DisplayAdapter::SetActivePage(std::uint8_t page) {
   page_ = page;
 }
 
-void DisplayAdapter::SetCursorPosition(std::uint8_t row, std::uint8_t column) {
-  cursor_row_ = row;
-  cursor_column_ = column;
-}
-
 void DisplayAdapter::SetCursorShape(std::uint16_t shape) {
   cursor_shape_ = shape;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -19,6 +20,14 @@ struct Cell {
   std::uint8_t background = 0;
   friend constexpr bool operator==(Cell, Cell) = default;
 };
+
+// A cell that shows nothing: a blank on black, as a cleared screen holds. In text mode the
+// attribute's background bits say the colour behind it; in the graphics modes the cell's own
+// background does.
+inline constexpr bool IsBlankCell(Cell cell, bool text_mode) {
+  if (cell.character != ' ') return false;
+  return text_mode ? (cell.attribute & 0x70) == 0 : cell.background == 0;
+}
 
 // A hardware cursor shape with this bit set in its start line is not shown.
 inline constexpr std::uint16_t kCursorHiddenBit = 0x2000;
@@ -64,7 +73,10 @@ class DisplayAdapter {
   void SetMode(std::uint8_t mode_number);
   void SelectScanLines400() { scan_lines_400_ = true; }
   void SetActivePage(std::uint8_t page);
-  void SetCursorPosition(std::uint8_t row, std::uint8_t column);
+  void SetCursorPosition(std::uint8_t row, std::uint8_t column) {
+    cursor_row_ = row;
+    cursor_column_ = column;
+  }
   void SetCursorShape(std::uint16_t shape);
   // Moves the rectangle's rows up by `lines` and blanks the freed rows; 0 lines blanks it all.
   void ScrollUp(std::uint8_t top, std::uint8_t left, std::uint8_t bottom, std::uint8_t right,
@@ -82,6 +94,12 @@ class DisplayAdapter {
 
   // The picture.
   std::span<const Cell> cells() const { return cells_; }
+  // Whether the screen shows nothing at all.
+  bool blank() const {
+    const bool text = mode_.kind == DisplayKind::kText;
+    return std::all_of(cells_.begin(), cells_.end(),
+                       [text](Cell c) { return IsBlankCell(c, text); });
+  }
   const Cell& At(std::uint8_t row, std::uint8_t column) const;
   const ColourRegisters& colour_registers() const { return colours_; }
   const std::array<std::uint8_t, 16>& palette_registers() const { return palette_registers_; }

@@ -26,6 +26,7 @@ bool Keyboard::Press(PhysicalKey key) {
 }
 
 bool Keyboard::Push(KeyWord key) {
+  waiting_for_key_ = false;
   if (buffer_.size() >= kBufferCapacity) return false;
   buffer_.push_back(key);
   return true;

@@ -67,10 +67,16 @@ class Keyboard {
   void Flush() { buffer_.clear(); }
   std::size_t pending() const { return buffer_.size(); }
 
+  // The program polls for a key in a loop and does nothing else: only a key can move it on.
+  // Told by the program; over when a key arrives.
+  void NoteWaitingForKey() { waiting_for_key_ = true; }
+  bool waiting_for_key() const { return waiting_for_key_; }
+
  private:
   std::uint8_t model_byte_;
   bool enhanced_keyboard_;
   std::deque<KeyWord> buffer_;
+  bool waiting_for_key_ = false;
 };
 
 }  // namespace fade

@@ -25,7 +25,7 @@ void Machine::ScheduleRefresh() {
     refresh_count_ = 0;
   }
   ++refresh_count_;
-  const std::uint64_t at = refresh_epoch_cycles_ + refresh_count_ * kTimerClockHz / refresh_hz_;
+  const std::uint64_t at = refresh_epoch_cycles_ + CyclesAtCount(refresh_count_, refresh_hz_);
   clock.Schedule(at, EventPriority::kDisplayRefresh, [this] {
     ScheduleRefresh();
     if (frame_sink_->OnRefresh(display, clock.now_cycles()) == HostAnswer::kEndProgram) {

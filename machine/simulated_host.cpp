@@ -1,5 +1,7 @@
 #include "machine/simulated_host.h"
 
+#include <algorithm>
+
 namespace fade {
 
 ScreenSnapshot ScreenSnapshot::Of(const DisplayAdapter& display, std::uint64_t at_cycles) {
@@ -21,10 +23,9 @@ std::string ScreenSnapshot::Row(int row) const {
 }
 
 bool ScreenSnapshot::Blank() const {
-  for (const Cell& cell : cells) {
-    if (cell.character != ' ') return false;
-  }
-  return true;
+  const auto mode = FindDisplayMode(display_mode);
+  const bool text = mode && mode->kind == DisplayKind::kText;
+  return std::all_of(cells.begin(), cells.end(), [text](Cell c) { return IsBlankCell(c, text); });
 }
 
 HostAnswer FrameRecorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {

@@ -22,25 +22,18 @@ struct SamplePosition {
   friend constexpr bool operator==(SamplePosition, SamplePosition) = default;
 };
 
-// Exact integer arithmetic on the two clocks: cycle p lies at sample p * 48,000 / 1,193,180.
-// Split by whole seconds so that no product overflows however long the run.
+// Cycle p lies at sample p * 48,000 / 1,193,180: within its second the position is counted in
+// phases, to the nearest (whole seconds hold whole samples).
 constexpr SamplePosition SamplePositionAt(std::uint64_t cycles) {
-  const std::uint64_t seconds = cycles / kTimerClockHz;
-  const std::uint64_t scaled = cycles % kTimerClockHz * kSampleRateHz;
-  std::uint64_t index = seconds * kSampleRateHz + scaled / kTimerClockHz;
-  const std::uint64_t remainder = scaled % kTimerClockHz;
-  std::uint64_t phase = (remainder * kStepPhases + kTimerClockHz / 2) / kTimerClockHz;
-  if (phase == kStepPhases) {
-    ++index;
-    phase = 0;
-  }
-  return SamplePosition{index, static_cast<std::uint32_t>(phase)};
+  const std::uint64_t phases =
+      CountAtRate(cycles % kTimerClockHz, kSampleRateHz * kStepPhases, Rounding::kNearest);
+  return SamplePosition{cycles / kTimerClockHz * kSampleRateHz + phases / kStepPhases,
+                        static_cast<std::uint32_t>(phases % kStepPhases)};
 }
 
 // The number of whole samples that lie before a moment: the length of sound up to it.
 constexpr std::uint64_t SamplesBefore(std::uint64_t cycles) {
-  return cycles / kTimerClockHz * kSampleRateHz +
-         cycles % kTimerClockHz * kSampleRateHz / kTimerClockHz;
+  return CountAtRate(cycles, kSampleRateHz);
 }
 
 }  // namespace fade

@@ -86,5 +86,64 @@ TEST(ClockTest, TimeLimitStopsARunThatWouldWaitForEver) {
   EXPECT_THROW(clock.Advance(Duration::Cycles(1)), MachineTimeLimitExceeded);
 }
 
+__extension__ using Unsigned128 = unsigned __int128;
+
+// The one conversion to other rates, against 128-bit arithmetic that cannot overflow, over
+// moments up to centuries of machine time.
+TEST(ClockTest, ConversionToARateIsExactForAnyRunLength) {
+  const std::vector<std::uint64_t> moments = {0,
+                                              1,
+                                              17'045,
+                                              kTimerClockHz - 1,
+                                              kTimerClockHz,
+                                              86'400 * kTimerClockHz + 12'345,
+                                              std::uint64_t{1} << 52};
+  const std::vector<std::uint64_t> rates = {60, 70, 48'000, 1'000'000'000};
+  for (const std::uint64_t cycles : moments) {
+    for (const std::uint64_t rate : rates) {
+      const Unsigned128 scaled = static_cast<Unsigned128>(cycles) * rate;
+      const auto down = static_cast<std::uint64_t>(scaled / kTimerClockHz);
+      const auto nearest = static_cast<std::uint64_t>((scaled + kTimerClockHz / 2) / kTimerClockHz);
+      EXPECT_EQ(CountAtRate(cycles, rate), down) << cycles << " at " << rate;
+      EXPECT_EQ(CountAtRate(cycles, rate, Rounding::kNearest), nearest) << cycles << " at " << rate;
+      // And back: the moment of a count of periods, rounded down.
+      const auto at =
+          static_cast<std::uint64_t>(static_cast<Unsigned128>(cycles) * kTimerClockHz / rate);
+      EXPECT_EQ(CyclesAtCount(cycles, rate), at) << cycles << " periods of " << rate;
+    }
+  }
+}
+
+// The charges counted as fitting before the next event are exactly those that fire nothing:
+// one more fires it. Checked by charging one at a time.
+TEST(ClockTest, ChargesBeforeTheNextEventFireNothingAndOneMoreDoes) {
+  struct Case {
+    const char* name;
+    Duration start;  // charged first, to leave a fraction
+    Duration cost;
+    std::uint64_t event_at;
+  };
+  const std::vector<Case> cases = {
+      {"whole cycles, event on a multiple", Duration::Cycles(0), Duration::Cycles(24), 240},
+      {"whole cycles, event between", Duration::Cycles(5), Duration::Cycles(24), 250},
+      {"fractions", Duration{(std::uint64_t{7} << 32) + 123}, Duration{(23ull << 32) + 0x9A3B5C00},
+       17'045},
+      {"event at the next cycle", Duration::Cycles(99), Duration::Cycles(1), 100},
+      {"cost longer than the span", Duration::Cycles(0), Duration::Cycles(500), 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MachineClock clock;
+    bool fired = false;
+    clock.Schedule(c.event_at, EventPriority::kTimerTick, [&] { fired = true; });
+    clock.Advance(c.start);
+    const std::uint64_t charges = clock.ChargesBeforeNextEvent(c.cost);
+    for (std::uint64_t i = 0; i < charges; ++i) clock.Advance(c.cost);
+    EXPECT_FALSE(fired) << charges << " charges";
+    clock.Advance(c.cost);
+    EXPECT_TRUE(fired) << charges << " charges";
+  }
+}
+
 }  // namespace
 }  // namespace fade

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,10 @@ class FakeFrontEnd final : public FrontEnd {
     if (deliver) deliver(keyboard, *this);
   }
   bool wants_end() const override { return closed; }
+  void WaitForInput(std::chrono::milliseconds timeout) override {
+    waits.push_back(timeout);
+    if (on_wait) on_wait(timeout);
+  }
   bool shows_screen() const override { return true; }
   RunClock clock() override { return clock_; }
   void Finish(const DisplayAdapter&, bool, RunEnd how) override { finished = how; }
@@ -33,6 +38,8 @@ class FakeFrontEnd final : public FrontEnd {
   std::vector<bool> blink;
   std::function<void(const DisplayAdapter&)> on_show;
   std::function<void(Keyboard&, FakeFrontEnd&)> deliver;
+  std::vector<std::chrono::milliseconds> waits;
+  std::function<void(std::chrono::milliseconds)> on_wait;
   int deliveries = 0;
   bool closed = false;
   std::optional<RunEnd> finished;

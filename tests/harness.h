@@ -43,18 +43,8 @@ inline const Cell& CellAt(const DisplayAdapter& display, int row, int column) {
   return display.At(static_cast<std::uint8_t>(row - 1), static_cast<std::uint8_t>(column - 1));
 }
 
-// Whether every cell outside the given rows is blank (a space with no colour in graphics,
-// a space in text).
-inline bool IsBlank(const Cell& cell, bool text_mode) {
-  return cell.character == ' ' && (text_mode || (cell.attribute == 0 && cell.background == 0));
-}
-
 inline bool ScreenIsBlank(const DisplayAdapter& display) {
-  const bool text = display.mode().kind == DisplayKind::kText;
-  for (const Cell& cell : display.cells()) {
-    if (!IsBlank(cell, text)) return false;
-  }
-  return true;
+  return display.blank();
 }
 
 // Collects every picture that stays unchanged for a whole sampling period: the screens the

@@ -129,7 +129,7 @@ TEST(PacerTest, DeadlinesAreAbsoluteSoLateWakeUpsDoNotAddUp) {
   FakeRealTime real_time(3ms);  // every sleep wakes 3 ms late
   const nanoseconds start = real_time.now;
   FakeFrontEnd presenter(RunClock{&real_time, nullptr});
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(2 * kSecond);
 
@@ -147,7 +147,7 @@ TEST(PacerTest, AfterALongStallThePaceResumesInsteadOfRacing) {
   SimulatedPc pc;
   FakeRealTime real_time;
   FakeFrontEnd presenter(RunClock{&real_time, nullptr});
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(kSecond);
   const std::size_t before = real_time.deadlines.size();
@@ -197,7 +197,7 @@ TEST(PacerTest, SpeedDividesTheWorkButNotTheTickOrTheRefresh) {
     const nanoseconds start = real_time.now;
     FakeFrontEnd presenter(RunClock{&real_time, nullptr});
     keys.Attach(presenter, pc.machine.clock);
-    Pacer pacer(presenter, pc.machine.keyboard);
+    Pacer pacer(presenter, pc.machine);
     pc.machine.SetFrameSink(&pacer);
 
     pc.machine.Charge(Work::kCountingStep, 250'000);
@@ -222,7 +222,7 @@ TEST(PacerTest, UnpacedNeverWaits) {
   FakeRealTime real_time;
   FakeFrontEnd presenter(RunClock{command_line.options.paced ? &real_time : nullptr, nullptr});
   keys.Attach(presenter, pc.machine.clock);
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   pc.machine.SetFrameSink(&pacer);
   pc.machine.clock.AdvanceTo(5 * kSecond);
   EXPECT_TRUE(real_time.deadlines.empty());
@@ -233,7 +233,7 @@ TEST(PacerTest, UnpacedNeverWaits) {
 TEST(PacerTest, PresentsOnlyChangesAndBlinkFlips) {
   SimulatedPc pc;
   FakeFrontEnd presenter(RunClock{});
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   pc.machine.SetFrameSink(&pacer);
   DisplayAdapter& display = pc.machine.display;
 
@@ -282,7 +282,7 @@ TEST(PacerTest, HostEndsTheProgramThroughNormalTermination) {
     }
     FakeFrontEnd presenter(RunClock{&real_time, nullptr});
     keys.Attach(presenter, pc.machine.clock);
-    Pacer pacer(presenter, pc.machine.keyboard, [&] { return signalled; });
+    Pacer pacer(presenter, pc.machine, [&] { return signalled; });
     pc.machine.SetFrameSink(&pacer);
 
     const ExitStatus status = RunIntro(pc.machine);
@@ -318,9 +318,11 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
     SimulatedPc pc(config);
     KeyScript keys;
     keys.key_at = c.key_at;
-    FakeFrontEnd presenter(RunClock{});
+    FakeRealTime real_time;
+    FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+    presenter.on_wait = [&](std::chrono::milliseconds timeout) { real_time.now += timeout; };
     keys.Attach(presenter, pc.machine.clock);
-    Pacer pacer(presenter, pc.machine.keyboard);
+    Pacer pacer(presenter, pc.machine);
     pc.machine.SetFrameSink(&pacer);
 
     EXPECT_EQ(RunIntro(pc.machine), (ExitStatus{0, true}));
@@ -328,6 +330,71 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
     EXPECT_FALSE(keys.key_at.has_value());
     EXPECT_GT(pc.machine.clock.now_cycles(), c.key_at);
   }
+}
+
+// At the intro's prompt nothing changes until a key comes. Paced, the host then waits for one
+// a tenth of a second at a time instead of waking at every refresh, and the pace is kept.
+TEST(PacerTest, WaitingForAKeyWakesTheHostSeldomAndKeepsThePace) {
+  SimulatedPc pc;
+  KeyScript keys;
+  keys.key_at = 30 * kSecond;
+  FakeRealTime real_time;
+  const nanoseconds start = real_time.now;
+  FakeFrontEnd presenter(RunClock{&real_time, nullptr});
+  presenter.on_wait = [&](std::chrono::milliseconds timeout) { real_time.now += timeout; };
+  keys.Attach(presenter, pc.machine.clock);
+  Pacer pacer(presenter, pc.machine);
+  pc.machine.SetFrameSink(&pacer);
+
+  RunIntro(pc.machine);
+
+  // From about 7 s to 30 s the program waited: about ten waits a second, each a tenth of a
+  // second past a refresh at most, instead of sixty sleeps.
+  EXPECT_GT(presenter.waits.size(), 200u);
+  EXPECT_LT(presenter.waits.size(), 240u);
+  for (const auto wait : presenter.waits) EXPECT_LE(wait, kIdleWait + 17ms);
+  // Real time still followed machine time: the run took as long as its machine time.
+  const nanoseconds took = real_time.now - start;
+  const nanoseconds machine_time = MachineTimeToReal(pc.machine.clock.now_cycles());
+  EXPECT_LT(took - machine_time, kIdleWait);
+  EXPECT_GT(took - machine_time, -kIdleWait);
+}
+
+// Unpaced, a run at the prompt waits for this computer instead of racing machine time: the
+// machine's time stands still until the key, so the files made meanwhile stay small.
+TEST(PacerTest, UnpacedTheMachineStandsStillWhileItWaitsForAPerson) {
+  SimulatedPc pc;
+  FakeFrontEnd presenter(RunClock{});
+  std::optional<std::uint64_t> waited_at;
+  presenter.on_wait = [&](std::chrono::milliseconds) {
+    if (!waited_at) waited_at = pc.machine.clock.now_cycles();
+    EXPECT_EQ(pc.machine.clock.now_cycles(), *waited_at);
+  };
+  // The person presses a key after the program has waited a while.
+  presenter.deliver = [&](Keyboard& keyboard, FakeFrontEnd& self) {
+    if (self.waits.size() == 50) keyboard.Press(PhysicalKey{0x39, {}});
+  };
+  Pacer pacer(presenter, pc.machine);
+  pc.machine.SetFrameSink(&pacer);
+
+  EXPECT_EQ(RunIntro(pc.machine), (ExitStatus{0, true}));
+
+  ASSERT_TRUE(waited_at.has_value());
+  EXPECT_EQ(presenter.waits.size(), 50u);
+  EXPECT_GT(*waited_at, 5 * kSecond);  // at the prompt, after the credit
+  EXPECT_LT(*waited_at, 9 * kSecond);
+}
+
+// A key already on its way from the machine's own schedule (a key given by time) is not
+// waited for: the run goes on to it.
+TEST(PacerTest, UnpacedAScheduledKeyIsNotWaitedFor) {
+  SimulatedPc pc;
+  pc.QueueKeyAt(20 * kSecond, KeyWord{' ', 0x39});
+  FakeFrontEnd presenter(RunClock{});
+  Pacer pacer(presenter, pc.machine);
+  pc.machine.SetFrameSink(&pacer);
+  EXPECT_EQ(RunIntro(pc.machine), (ExitStatus{0, true}));
+  EXPECT_TRUE(presenter.waits.empty());
 }
 
 TEST(PacerTest, TheSoundDeviceIsTheClockAndThePictureFollowsWhatIsHeard) {
@@ -340,7 +407,7 @@ TEST(PacerTest, TheSoundDeviceIsTheClockAndThePictureFollowsWhatIsHeard) {
   presenter.on_show = [&](const DisplayAdapter& display) {
     shown.emplace_back(display.generation(), audio.audible_samples());
   };
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   ChangingScreen screen(pc.machine, pacer, audio);
   SoundBeforePicture sound_first(speaker, screen);
   pc.machine.SetFrameSink(&sound_first);
@@ -383,7 +450,7 @@ TEST(PacerTest, ADeviceThatStopsHandsThePaceToRealTime) {
   SpeakerOutput speaker(pc.machine.timer, audio);
   FakeRealTime real_time;
   FakeFrontEnd presenter(RunClock{&real_time, &audio});
-  Pacer pacer(presenter, pc.machine.keyboard);
+  Pacer pacer(presenter, pc.machine);
   ChangingScreen screen(pc.machine, pacer, audio);
   SoundBeforePicture sound_first(speaker, screen);
   pc.machine.SetFrameSink(&sound_first);

@@ -10,6 +10,7 @@ packages=(
   clang
   xvfb xauth tmux
   xdotool x11-apps
+  git file dpkg-dev desktop-file-utils appstream man-db lintian
   emscripten chromium
 )
 

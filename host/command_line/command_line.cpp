@@ -107,7 +107,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     } else if (argument == "--version") {
       CommandLine version;
       version.run = false;
-      version.standard_output = "fade " FADE_VERSION "\n";
+      // The commit is known when the build was made from a git checkout.
+      const std::string_view commit = FADE_COMMIT;
+      version.standard_output = "fade " FADE_VERSION;
+      if (!commit.empty()) version.standard_output += " (commit " + std::string(commit) + ")";
+      version.standard_output += "\n";
       return version;
     } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav") {
       return Mistake("option needs a value", argument);

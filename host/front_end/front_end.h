@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ class FrontEnd {
   virtual void DeliverKeys(Keyboard& keyboard) = 0;
   // This computer wants the program to end (the window was closed, the terminal hung up).
   virtual bool wants_end() const = 0;
+  // Returns when this computer has something for the run (a key, a close, a resize, a
+  // signal) or `timeout` has passed. Used while the program can only wait for a key, so that
+  // nothing is computed meanwhile.
+  virtual void WaitForInput(std::chrono::milliseconds timeout) = 0;
 
   // Whether it shows the screen: the program's console output then goes on the screen when
   // standard output is the terminal, as on the PC.

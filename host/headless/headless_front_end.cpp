@@ -20,6 +20,13 @@ class HeadlessFrontEnd final : public FrontEnd {
     if (keys_) keys_->DeliverKeys(keyboard);
   }
   bool wants_end() const override { return keys_ && keys_->close_requested(); }
+  void WaitForInput(std::chrono::milliseconds timeout) override {
+    if (keys_) {
+      keys_->WaitForInput(timeout);
+    } else {
+      request_.real_time->SleepUntil(request_.real_time->Now() + timeout);
+    }
+  }
   bool shows_screen() const override { return false; }
   RunClock clock() override {
     return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};

@@ -87,7 +87,7 @@ int RunLive(const Options& options) {
   Machine machine(config, host, CostModel(options.speed));
 
   SoundTee sound(wav.get(), front_end->speaker());
-  Pacer pacer(*front_end, machine.keyboard, TerminationRequested);
+  Pacer pacer(*front_end, machine, TerminationRequested);
   std::unique_ptr<SpeakerOutput> speaker;
   std::unique_ptr<SoundBeforePicture> sound_first;
   if (!sound.empty()) {

@@ -9,15 +9,12 @@ namespace fade {
 
 std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles) {
   constexpr std::uint64_t kNsPerSecond = 1'000'000'000;
-  // Split so that no product overflows, however long the run.
-  const std::uint64_t ns =
-      cycles / kTimerClockHz * kNsPerSecond + cycles % kTimerClockHz * kNsPerSecond / kTimerClockHz;
-  return std::chrono::nanoseconds(static_cast<std::int64_t>(ns));
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(CountAtRate(cycles, kNsPerSecond)));
 }
 
-Pacer::Pacer(FrontEnd& front_end, Keyboard& keyboard, std::function<bool()> end_requested)
+Pacer::Pacer(FrontEnd& front_end, Machine& machine, std::function<bool()> end_requested)
     : front_end_(front_end),
-      keyboard_(keyboard),
+      machine_(machine),
       real_time_(front_end.clock().real_time),
       end_requested_(std::move(end_requested)),
       audio_(real_time_ ? front_end.clock().audio : nullptr) {}
@@ -45,16 +42,36 @@ HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cyc
     shown_generation_ = display.generation();
     shown_blink_visible_ = blink_visible;
   }
-  front_end_.DeliverKeys(keyboard_);
+  front_end_.DeliverKeys(machine_.keyboard);
   // Once the end is asked for, termination runs at once, without waiting.
   if (!ended_by_host_ && (front_end_.wants_end() || end_requested_())) ended_by_host_ = true;
   if (ended_by_host_) return HostAnswer::kEndProgram;
+  const bool idle = WaitingForAPerson(display);
   if (audio_) {
     FollowAudio();
   } else if (real_time_) {
-    FollowRealTime(now_cycles);
+    FollowRealTime(now_cycles, idle);
+  } else if (idle) {
+    WaitForAPerson();
+    if (ended_by_host_) return HostAnswer::kEndProgram;
   }
   return HostAnswer::kGoOn;
+}
+
+bool Pacer::WaitingForAPerson(const DisplayAdapter& display) const {
+  return machine_.keyboard.waiting_for_key() &&
+         !machine_.clock.HasScheduled(EventPriority::kKeyArrival) && !HasBlinkingCells(display);
+}
+
+void Pacer::WaitForAPerson() {
+  while (machine_.keyboard.waiting_for_key()) {
+    front_end_.WaitForInput(kIdleWait);
+    front_end_.DeliverKeys(machine_.keyboard);
+    if (front_end_.wants_end() || end_requested_()) {
+      ended_by_host_ = true;
+      return;
+    }
+  }
 }
 
 void Pacer::FollowAudio() {
@@ -74,15 +91,24 @@ void Pacer::FollowAudio() {
   }
 }
 
-void Pacer::FollowRealTime(std::uint64_t now_cycles) {
+void Pacer::FollowRealTime(std::uint64_t now_cycles, bool idle) {
   const std::chrono::nanoseconds machine_time = MachineTimeToReal(now_cycles);
   if (!started_) {
     started_ = true;
     origin_ = real_time_->Now() - machine_time;
   }
-  const std::chrono::nanoseconds behind = real_time_->Now() - (origin_ + machine_time);
+  const std::chrono::nanoseconds now = real_time_->Now();
+  const std::chrono::nanoseconds behind = now - (origin_ + machine_time);
   if (behind > kLongestCatchUp) origin_ += behind;
-  real_time_->SleepUntil(origin_ + machine_time);
+  const std::chrono::nanoseconds deadline = origin_ + machine_time;
+  if (idle && now <= deadline) {
+    // Nothing changes until a key comes: the wait for one runs past this refresh's moment, and
+    // the refreshes it lets pass are made up at once when it ends.
+    front_end_.WaitForInput(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline + kIdleWait - now));
+    return;
+  }
+  real_time_->SleepUntil(deadline);
 }
 
 void Pacer::PresentFramesUpTo(std::uint64_t samples) {

@@ -9,6 +9,7 @@
 #include "machine/display_adapter.h"
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
+#include "machine/machine.h"
 
 namespace fade {
 
@@ -18,6 +19,10 @@ std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles);
 // How far real time may run ahead of the machine before the pace gives the lost time up: a
 // stall this long (the process stopped and resumed, a host too busy) is not raced through.
 inline constexpr std::chrono::milliseconds kLongestCatchUp{250};
+
+// While the program can only wait for a key, real-time pacing waits this long for one (or any
+// other event of this computer) at a time, then makes up the refreshes it let pass at once.
+inline constexpr std::chrono::milliseconds kIdleWait{100};
 
 // How long a sound device may go without coming for samples before it counts as stopped.
 inline constexpr std::chrono::milliseconds kAudioStallTimeout{500};
@@ -39,7 +44,7 @@ class Pacer final : public FrameSink {
   // The front end's clock paces the run: without real time the machine runs as fast as it is
   // computed (and a sound device is not used); without a sound device real time is the clock.
   Pacer(
-      FrontEnd& front_end, Keyboard& keyboard,
+      FrontEnd& front_end, Machine& machine,
       std::function<bool()> end_requested = [] { return false; });
 
   HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
@@ -66,10 +71,16 @@ class Pacer final : public FrameSink {
   // Shows the newest waiting frame whose moment has been reached, dropping older ones.
   void PresentFramesUpTo(std::uint64_t samples);
   void FollowAudio();
-  void FollowRealTime(std::uint64_t now_cycles);
+  void FollowRealTime(std::uint64_t now_cycles, bool idle);
+  // Whether the program can only wait for a key from this computer: no key is on its way from
+  // the machine's own schedule, and nothing on the screen changes by itself.
+  bool WaitingForAPerson(const DisplayAdapter& display) const;
+  // Unpaced and waiting for a person: machine time stands still until this computer has
+  // something for the run.
+  void WaitForAPerson();
 
   FrontEnd& front_end_;
-  Keyboard& keyboard_;
+  Machine& machine_;
   RealTimeClock* real_time_;
   std::function<bool()> end_requested_;
   AudioClock* audio_;

@@ -71,6 +71,18 @@ void TerminalDisplay::ReadKeys() {
   decoder_.Expire(clock_.Now(), keys_);
 }
 
+void TerminalDisplay::WaitForInput(std::chrono::milliseconds timeout) {
+  if (!session_->raw_input() || input_ended_ || decoder_.waiting()) {
+    // Nothing to wait on here (or an Esc waits for its timeout): time passes.
+    if (!session_->raw_input() || input_ended_) {
+      clock_.SleepUntil(clock_.Now() + timeout);
+    }
+    return;
+  }
+  pollfd ready{session_->input_fd(), POLLIN, 0};
+  ::poll(&ready, 1, static_cast<int>(timeout.count()));
+}
+
 void TerminalDisplay::DeliverKeys(Keyboard& keyboard) {
   session_->Write(RedrawAfterSignals());
   if (!session_->raw_input()) return;  // keys come from redirected standard input instead

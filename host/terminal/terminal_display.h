@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ class TerminalDisplay final {
   void Present(const DisplayAdapter& display, bool blink_visible);
   // Reads what was typed; the keys go into `keyboard`.
   void DeliverKeys(Keyboard& keyboard);
+  // Returns when the terminal has sent something, or `timeout` has passed, or a signal came
+  // (a resize, a termination).
+  void WaitForInput(std::chrono::milliseconds timeout);
   // The terminal has gone (hung up): nothing can be shown or typed any more.
   bool close_requested() const { return input_ended_; }
 

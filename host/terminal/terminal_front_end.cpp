@@ -23,6 +23,9 @@ class TerminalFrontEnd final : public FrontEnd {
   }
   void DeliverKeys(Keyboard& keyboard) override { terminal_->DeliverKeys(keyboard); }
   bool wants_end() const override { return terminal_->close_requested(); }
+  void WaitForInput(std::chrono::milliseconds timeout) override {
+    terminal_->WaitForInput(timeout);
+  }
   bool shows_screen() const override { return true; }
   RunClock clock() override {
     return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};

@@ -9,9 +9,9 @@ extern "C" {
 // The page's time in milliseconds. It stands still while the page is hidden, so that a hidden
 // page is a paused machine, not a late one.
 double fade_page_now_ms();
-// Sleeps (through Asyncify, back to the browser) until the page's time reaches `until_ms` or
-// the sound device has come for samples, whichever is first. While the page is hidden it does
-// not wake.
+// Sleeps (through Asyncify, back to the browser) until the page's time reaches `until_ms`, the
+// sound device has come for samples or a key was typed, whichever is first. While the page is
+// hidden it does not wake.
 void fade_page_sleep(double until_ms);
 
 // Hands the page the physical keys the PC has (see DomKeyTable).

@@ -1,5 +1,6 @@
 #include "host/web/web_front_end.h"
 
+#include "host/web/browser_time.h"
 #include "host/web/page_imports.h"
 
 namespace fade {
@@ -36,6 +37,11 @@ void WebFrontEnd::DeliverKeys(Keyboard& keyboard) {
   for (int key = fade_page_take_key(); key >= 0; key = fade_page_take_key()) {
     keyboard.Press(PhysicalKey{static_cast<std::uint16_t>(key & 0xFFFF), ModifiersOf(key >> 16)});
   }
+}
+
+void WebFrontEnd::WaitForInput(std::chrono::milliseconds timeout) {
+  // A key typed on the canvas wakes the page's sleep too.
+  fade_page_sleep(ToPageMs(request_.real_time->Now() + timeout));
 }
 
 void WebFrontEnd::Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd) {

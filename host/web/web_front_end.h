@@ -19,6 +19,7 @@ class WebFrontEnd final : public FrontEnd {
   void Show(const DisplayAdapter& display, bool blink_visible) override;
   void DeliverKeys(Keyboard& keyboard) override;
   bool wants_end() const override { return false; }
+  void WaitForInput(std::chrono::milliseconds timeout) override;
   bool shows_screen() const override { return true; }
   bool is_keyboard() const override { return true; }
   RunClock clock() override { return RunClock{request_.real_time, sound_.get()}; }

@@ -57,7 +57,7 @@ int RunInPage() {
                            [&machine] { machine.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
   }
 
-  Pacer pacer(*front_end, machine.keyboard);
+  Pacer pacer(*front_end, machine);
   std::unique_ptr<SpeakerOutput> speaker;
   std::unique_ptr<SoundBeforePicture> sound_first;
   FrameSink* pacing = &pacer;

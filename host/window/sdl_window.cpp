@@ -46,6 +46,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
   }
   // Termination signals are the host's own business; SDL must not turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The software renderer draws into the window's own surface, not through a graphics driver.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -66,7 +68,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, std::string& error) 
     SDL_Quit();
     return nullptr;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  // A picture of at most 720 x 400 pixels is drawn in software: the window opens at once,
+  // where starting a graphics driver takes longer than the whole first frame should. A
+  // renderer named in SDL_RENDER_DRIVER is still taken.
+  const bool renderer_chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  SDL_Renderer* renderer = SDL_CreateRenderer(
+      window, -1, renderer_chosen ? SDL_RENDERER_TARGETTEXTURE : SDL_RENDERER_SOFTWARE);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
     error = SDL_GetError();
@@ -202,6 +209,10 @@ bool SdlWindow::Handle(const SDL_Event& event, Keyboard* keyboard) {
 void SdlWindow::DeliverKeys(Keyboard& keyboard) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, &keyboard);
+}
+
+void SdlWindow::WaitForEvent(std::chrono::milliseconds timeout) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(timeout.count()));
 }
 
 void SdlWindow::HoldUntilKeyOrClose(const std::function<bool()>& stop) {

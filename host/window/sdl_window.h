@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class SdlWindow final {
   // Handles the window's events; the keys typed go into `keyboard`.
   void DeliverKeys(Keyboard& keyboard);
   bool close_requested() const { return close_requested_; }
+  // Returns when an event is waiting or `timeout` has passed; the event stays for DeliverKeys.
+  void WaitForEvent(std::chrono::milliseconds timeout);
 
   // After the program has ended: shows the last screen until a key, a close or `stop`.
   void HoldUntilKeyOrClose(const std::function<bool()>& stop);

@@ -27,6 +27,7 @@ class WindowFrontEnd final : public FrontEnd {
   }
   void DeliverKeys(Keyboard& keyboard) override { window_->DeliverKeys(keyboard); }
   bool wants_end() const override { return window_->close_requested(); }
+  void WaitForInput(std::chrono::milliseconds timeout) override { window_->WaitForEvent(timeout); }
   bool shows_screen() const override { return true; }
   bool is_keyboard() const override { return true; }
   RunClock clock() override {

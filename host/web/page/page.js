@@ -186,6 +186,7 @@ var FadePage = (function () {
     if (page.state !== "running" || keys.length >= kKeyQueueLength) return;
     keys.push(word);
     Activity();
+    Wake(); // a wait for input ends at once
   }
   // Leaving the canvas (Tab), reloading, the browser's full screen and tools, and every
   // shortcut with Ctrl or the system key stay the browser's.
