@@ -36,6 +36,16 @@ export class Browser {
       { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true },
     );
     const browser = new Browser(child, profile);
+    // Should this script end early, the browser ends with it.
+    const end = () => {
+      try {
+        process.kill(-child.pid, "SIGKILL");
+      } catch {
+        // already gone
+      }
+    };
+    process.on("exit", end);
+    child.on("exit", () => process.off("exit", end));
     child.stderr.on("data", (chunk) => {
       browser.stderr += chunk.toString();
     });
@@ -214,5 +224,13 @@ export async function ServePage(dir) {
     });
     child.on("exit", () => reject(new Error("the page server did not start")));
   });
-  return { url: `http://127.0.0.1:${port}`, close: () => child.kill() };
+  const end = () => child.kill();
+  process.on("exit", end);
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () => {
+      process.off("exit", end);
+      child.kill();
+    },
+  };
 }
