@@ -273,9 +273,11 @@ const tests = [
       await page.WaitFor("FadePage.state === 'ended'", 240000, "the end of the intro");
       // The final screen stays: the closing motto in text mode.
       const last = await PictureOf(page);
-      const text_mode = last.width === 720 && last.height === 400;
-      if (!text_mode || !/[^\0]/.test(Buffer.from(last.rgba, "base64").filter((_, i) => i % 4 !== 3).toString("latin1"))) {
-        throw new Error(`the final screen is not there: ${last.width}x${last.height}`);
+      const rgba = Buffer.from(last.rgba, "base64");
+      let lit = false;
+      for (let i = 0; i < rgba.length && !lit; i += 4) lit = (rgba[i] | rgba[i + 1] | rgba[i + 2]) !== 0;
+      if (last.width !== 720 || last.height !== 400 || !lit) {
+        throw new Error(`the final screen is not there: ${last.width}x${last.height}, lit: ${lit}`);
       }
       const web = await page.Evaluate(
         "({ hash: FadePage.sound_hash, samples: FadePage.samples_handed, unheard: FadePage.unheard_at_end })");
