@@ -13,7 +13,7 @@ namespace fade {
 // and reports back every kWebAudioCallSamples (where the page is not a secure context, buffers
 // played one after the other report as each ends), each report being one of the device's
 // calls. Where Web Audio does not play, the page's stand-in takes them at the page's time (see
-// page/page.js).
+// page/page_sound.js).
 class WebAudioOutput final : public SoundDevice {
  public:
   // How many samples the page's device takes between two reports (about 11 ms).

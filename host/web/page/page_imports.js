@@ -1,5 +1,5 @@
 // What the page gives the program (declared in host/web/page_imports.h); each hands over to
-// FadePage in page.js.
+// FadePage (page.js and the files after it).
 mergeInto(LibraryManager.library, {
   fade_page_now_ms: function () {
     return FadePage.Now();
