@@ -13,6 +13,7 @@ import { Browser, chromiumMissing, ServePage } from "../tests/web/browser.mjs";
 // complete at 6.4 s, and the page rests a second after the last change).
 const kPromptSeconds = 9;
 const kMeasureSeconds = 10;
+const kWindows = 3;
 const kFirstPictureRuns = 5;
 const page_dir = process.argv[2] || fileURLToPath(new URL("../build/web", import.meta.url));
 
@@ -62,10 +63,16 @@ function TreeCpuSeconds(root) {
   return total;
 }
 
-async function CpuOver(browser, seconds) {
-  const before = TreeCpuSeconds(browser.child.pid);
-  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  return ((TreeCpuSeconds(browser.child.pid) - before) / seconds) * 100;
+// The whole browser's processor time in percent of one core: the median of kWindows windows of
+// kMeasureSeconds each, since other work on this computer makes single windows vary.
+async function CpuOver(browser) {
+  const windows = [];
+  for (let i = 0; i < kWindows; ++i) {
+    const before = TreeCpuSeconds(browser.child.pid);
+    await new Promise((resolve) => setTimeout(resolve, kMeasureSeconds * 1000));
+    windows.push(((TreeCpuSeconds(browser.child.pid) - before) / kMeasureSeconds) * 100);
+  }
+  return windows.sort((a, b) => a - b)[kWindows >> 1];
 }
 
 const server = await ServePage(page_dir);
@@ -78,15 +85,18 @@ try {
       await page.Open(`${server.url}/index.html`);
       await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 10000, "the page");
       await new Promise((resolve) => setTimeout(resolve, 2000));
-      const title = await CpuOver(browser, kMeasureSeconds);
+      const title = await CpuOver(browser);
       await page.ClickElement("#start");
       await page.WaitFor(`FadePage.machine_cycles > ${kPromptSeconds} * 1193180`, 30000, "the prompt");
-      const cycles_before = await page.Evaluate("FadePage.machine_cycles");
-      const prompt = await CpuOver(browser, kMeasureSeconds);
-      const cycles_after = await page.Evaluate("FadePage.machine_cycles");
+      const status = "[FadePage.machine_cycles, FadePage.SoundStatus().calls, FadePage.SoundStatus().real]";
+      const [cycles_before, calls_before] = await page.Evaluate(status);
+      const prompt = await CpuOver(browser);
+      const [cycles_after, calls_after, real] = await page.Evaluate(status);
       console.log(`key prompt: machine time ${(cycles_before / 1193180).toFixed(1)} s to ` +
-                  `${(cycles_after / 1193180).toFixed(1)} s, sound through ${await page.Evaluate("FadePage.sound")}`);
-      console.log(`CPU over ${kMeasureSeconds} s, the whole browser: ${prompt.toFixed(2)} % of one core at the ` +
+                  `${(cycles_after / 1193180).toFixed(1)} s, sound through ${await page.Evaluate("FadePage.sound")}, ` +
+                  `${real ? "playing" : "resting"}, ${calls_after - calls_before} device calls`);
+      console.log(`CPU over ${kMeasureSeconds} s (median of ${kWindows}), the whole browser: ` +
+                  `${prompt.toFixed(2)} % of one core at the ` +
                   `key prompt, ${title.toFixed(2)} % on the title card; the page's share ` +
                   `${(prompt - title).toFixed(2)} % (budget 2 %)`);
     } finally {
