@@ -1,9 +1,9 @@
 #include "console/input.h"
 
 #include <array>
-#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstring>
 
 #include "console/run_time_error.h"
 #include "console/work.h"
@@ -92,7 +92,10 @@ float Input::TimerSeconds() {
 }
 
 void Input::Randomize(double seed) {
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  // The double's bytes (by copy: the web build's standard library has no std::bit_cast).
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
   const auto w1 = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
   const auto w2 = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
   random_state_ = (random_state_ & 0xFF) | ((w1 ^ w2) << 8);

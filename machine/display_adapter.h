@@ -97,7 +97,8 @@ class DisplayAdapter {
   // Whether the screen shows nothing at all.
   bool blank() const {
     const bool text = mode_.kind == DisplayKind::kText;
-    return std::ranges::all_of(cells_, [text](Cell c) { return IsBlankCell(c, text); });
+    return std::all_of(cells_.begin(), cells_.end(),
+                       [text](Cell c) { return IsBlankCell(c, text); });
   }
   const Cell& At(std::uint8_t row, std::uint8_t column) const;
   const ColourRegisters& colour_registers() const { return colours_; }

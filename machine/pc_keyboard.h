@@ -147,14 +147,17 @@ inline constexpr auto kPcKeys = [] {
 }();
 
 // Looking a key up by halving needs each code once, in ascending order.
-static_assert(std::ranges::adjacent_find(kPcKeys, [](const PcKey& a, const PcKey& b) {
-                return a.set1 >= b.set1;
-              }) == kPcKeys.end());
+// (The classic algorithms rather than std::ranges: the web build's standard library lacks those.)
+static_assert(std::adjacent_find(kPcKeys.begin(), kPcKeys.end(),
+                                 [](const PcKey& a, const PcKey& b) { return a.set1 >= b.set1; }) ==
+              kPcKeys.end());
 
 // The key with this set-1 make code; nothing for a code of no key. (A copy rather than a
 // pointer: GCC's sanitizer builds refuse to compare a table's address in constant expressions.)
 constexpr std::optional<PcKey> FindPcKey(std::uint16_t set1) {
-  const auto key = std::ranges::lower_bound(kPcKeys, set1, {}, &PcKey::set1);
+  const auto key =
+      std::lower_bound(kPcKeys.begin(), kPcKeys.end(), set1,
+                       [](const PcKey& k, std::uint16_t code) { return k.set1 < code; });
   if (key == kPcKeys.end() || key->set1 != set1) return std::nullopt;
   return *key;
 }

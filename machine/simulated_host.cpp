@@ -25,7 +25,7 @@ std::string ScreenSnapshot::Row(int row) const {
 bool ScreenSnapshot::Blank() const {
   const auto mode = FindDisplayMode(display_mode);
   const bool text = mode && mode->kind == DisplayKind::kText;
-  return std::ranges::all_of(cells, [text](Cell c) { return IsBlankCell(c, text); });
+  return std::all_of(cells.begin(), cells.end(), [text](Cell c) { return IsBlankCell(c, text); });
 }
 
 HostAnswer FrameRecorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {

@@ -13,6 +13,7 @@ packages=(
   xvfb xauth tmux
   xdotool x11-apps
   git file dpkg-dev desktop-file-utils appstream man-db lintian
+  emscripten chromium
 )
 
 missing=()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page (page/page_imports.js) gives the program. Counts and times are doubles: exact
+// up to 2^53, far beyond any run.
+extern "C" {
+
+// The page's time in milliseconds. It stands still while the page is hidden, so that a hidden
+// page is a paused machine, not a late one.
+double fade_page_now_ms();
+// Sleeps (through Asyncify, back to the browser) until the page's time reaches `until_ms`, the
+// sound device has come for samples or a key was typed, whichever is first. While the page is
+// hidden it does not wake.
+void fade_page_sleep(double until_ms);
+
+// Hands the page the physical keys the PC has (see DomKeyTable).
+void fade_page_key_table(const char* table);
+// Sleeps on the title card until the gesture that starts the intro.
+void fade_page_wait_for_start();
+
+// The local time of day as hour << 24 | minute << 16 | second << 8 | hundredth.
+int fade_page_time_of_day();
+// For tests: the machine time, in seconds, at which a key is pressed by itself; negative for
+// none.
+double fade_page_key_at_seconds();
+
+// The next key typed on the canvas as its set-1 code | modifiers << 16 (bit 0 Shift, 1 Ctrl,
+// 2 Alt, 3 Caps Lock, 4 Num Lock); -1 when none is waiting.
+int fade_page_take_key();
+
+// Shows a picture: `width` x `height` pixels, 4 bytes each (red, green, blue, alpha).
+void fade_page_show(const std::uint8_t* rgba, int width, int height);
+// Machine time at each display refresh, and whether the picture changed since the last one
+// (the page rests after a while without changes, sound or keys).
+void fade_page_refresh(double cycles, int changed);
+// Bytes the program writes to standard output, which the page has no place for.
+void fade_page_standard_output(const std::uint8_t* bytes, int count);
+
+// The sound device: samples handed to it; how many of them it has played and how often it
+// came for more; the samples it has played that are not heard yet. Where Web Audio does not
+// play (before it starts, where it cannot, while the page rests) a stand-in plays them at the
+// page's time.
+void fade_page_audio_write(const std::int16_t* samples, int count);
+double fade_page_audio_played();
+double fade_page_audio_calls();
+double fade_page_audio_held();
+
+// The run is over; the page keeps the last picture and lets the sound device go.
+void fade_page_finished(int exit_code);
+}

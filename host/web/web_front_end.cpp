@@ -1,0 +1,57 @@
+#include "host/web/web_front_end.h"
+
+#include "host/web/browser_time.h"
+#include "host/web/page_imports.h"
+
+namespace fade {
+namespace {
+
+// Longer than the sound queue and the device's own buffer together.
+constexpr std::chrono::milliseconds kDrainTimeout{500};
+
+KeyModifiers ModifiersOf(int bits) {
+  return KeyModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
+                      (bits & 16) != 0};
+}
+
+}  // namespace
+
+WebFrontEnd::WebFrontEnd(const FrontEndRequest& request)
+    : request_(request), sound_(request_.open_sound_device()) {}
+
+void WebFrontEnd::Show(const DisplayAdapter& display, bool blink_visible) {
+  Rasterise(display, blink_visible, picture_);
+  // The canvas takes bytes in the order red, green, blue, alpha.
+  rgba_.resize(picture_.pixels.size() * 4);
+  std::uint8_t* out = rgba_.data();
+  for (const std::uint32_t pixel : picture_.pixels) {
+    *out++ = static_cast<std::uint8_t>(pixel >> 16);
+    *out++ = static_cast<std::uint8_t>(pixel >> 8);
+    *out++ = static_cast<std::uint8_t>(pixel);
+    *out++ = static_cast<std::uint8_t>(pixel >> 24);
+  }
+  fade_page_show(rgba_.data(), picture_.width, picture_.height);
+}
+
+void WebFrontEnd::DeliverKeys(Keyboard& keyboard) {
+  for (int key = fade_page_take_key(); key >= 0; key = fade_page_take_key()) {
+    keyboard.Press(PhysicalKey{static_cast<std::uint16_t>(key & 0xFFFF), ModifiersOf(key >> 16)});
+  }
+}
+
+void WebFrontEnd::WaitForInput(std::chrono::milliseconds timeout) {
+  // A key typed on the canvas wakes the page's sleep too.
+  fade_page_sleep(ToPageMs(request_.real_time->Now() + timeout));
+}
+
+void WebFrontEnd::Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd) {
+  if (sound_) sound_->Drain(kDrainTimeout);
+  // The screen the program leaves behind stays, as it would on the PC.
+  Show(final_screen, blink_visible);
+}
+
+std::unique_ptr<FrontEnd> OpenWebFrontEnd(const FrontEndRequest& request, std::string&) {
+  return std::make_unique<WebFrontEnd>(request);
+}
+
+}  // namespace fade

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/front_end/front_end.h"
+#include "machine/rasteriser.h"
+
+namespace fade {
+
+// The intro on the page: the canvas shows the picture, keys come from the canvas (a tap on it
+// is the space bar), and Web Audio plays the sound and is the clock when it started. The final
+// screen stays on the canvas.
+class WebFrontEnd final : public FrontEnd {
+ public:
+  explicit WebFrontEnd(const FrontEndRequest& request);
+
+  void Show(const DisplayAdapter& display, bool blink_visible) override;
+  void DeliverKeys(Keyboard& keyboard) override;
+  bool wants_end() const override { return false; }
+  void WaitForInput(std::chrono::milliseconds timeout) override;
+  bool shows_screen() const override { return true; }
+  bool is_keyboard() const override { return true; }
+  RunClock clock() override { return RunClock{request_.real_time, sound_.get()}; }
+  SoundSink* speaker() override { return sound_.get(); }
+  void Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd how) override;
+
+ private:
+  FrontEndRequest request_;
+  std::unique_ptr<SoundDevice> sound_;
+  Picture picture_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+// The page's front end; `request.real_time` is the page's time (BrowserTime).
+std::unique_ptr<FrontEnd> OpenWebFrontEnd(const FrontEndRequest& request, std::string& error);
+
+}  // namespace fade

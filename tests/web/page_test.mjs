@@ -1,0 +1,318 @@
+// End to end: the web page in headless Chromium, served by `python3 -m http.server`, against what
+// the native rasteriser and synthesiser make for the same run (web_reference).
+//   node page_test.mjs PAGE_DIR WEB_REFERENCE [WORD]   (WORD: only the tests whose name has it)
+// Exits 77 (skipped) where Chromium or the page is missing.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Browser, chromiumMissing, ServePage } from "./browser.mjs";
+
+const kSkipped = 77;
+const kTimerClockHz = 1193180;
+const kTimeOfDay = "12:00:00.00";
+// The key prompt is complete at 6.4 s of machine time; the test key comes after it.
+const kPromptDoneSeconds = 6.5;
+const kKeyAtSeconds = 7;
+const kPromptSize = { width: 640, height: 480 };
+
+const [page_dir, web_reference, only] = process.argv.slice(2);
+if (!page_dir || !web_reference) {
+  console.error("usage: page_test.mjs PAGE_DIR WEB_REFERENCE");
+  process.exit(2);
+}
+if (chromiumMissing()) {
+  console.log("skipped: Chromium is missing (tools/setup.sh installs it)");
+  process.exit(kSkipped);
+}
+if (!existsSync(join(page_dir, "index.html"))) {
+  console.log(`skipped: no web page in ${page_dir} (tools/web.sh --test builds it)`);
+  process.exit(kSkipped);
+}
+
+const scratch = mkdtempSync(join(tmpdir(), "fade-web-test-"));
+const server = await ServePage(page_dir);
+
+function Seconds(cycles) {
+  return (cycles / kTimerClockHz).toFixed(3);
+}
+
+// A fresh browser and page for each test, opened at `query`, with the program waiting on its
+// title card.
+async function WithPage(query, body, setup = async () => {}, host = server.url, switches = []) {
+  const browser = await Browser.launch(switches);
+  try {
+    const page = await browser.NewPage();
+    await setup(page);
+    await page.Open(`${host}/index.html${query}`);
+    await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 15000, "the program");
+    await body(page, browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function WaitForMachineTime(page, seconds, timeout_ms = 30000) {
+  await page.WaitFor(`FadePage.machine_cycles >= ${seconds * kTimerClockHz}`, timeout_ms,
+                     `machine time ${seconds} s`);
+}
+
+async function PictureOf(page) {
+  return page.Evaluate(`(() => {
+    const picture = FadePage.picture;
+    const bytes = picture.getContext("2d").getImageData(0, 0, picture.width, picture.height).data;
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return { width: picture.width, height: picture.height, rgba: btoa(text),
+             cycles: FadePage.machine_cycles };
+  })()`);
+}
+
+function NativePicture(cycles) {
+  const out = join(scratch, "native.rgba");
+  const [width, height] = execFileSync(web_reference, ["picture", kTimeOfDay, String(cycles), out])
+    .toString().trim().split(" ").map(Number);
+  return { width, height, rgba: readFileSync(out) };
+}
+
+function ExpectSamePicture(web, native) {
+  if (web.width !== native.width || web.height !== native.height) {
+    throw new Error(`canvas ${web.width}x${web.height}, native ${native.width}x${native.height}`);
+  }
+  const bytes = Buffer.from(web.rgba, "base64");
+  let differing = 0;
+  let first = -1;
+  for (let i = 0; i < bytes.length; i += 4) {
+    if (bytes.readUInt32BE(i) !== native.rgba.readUInt32BE(i)) {
+      if (first < 0) first = i / 4;
+      ++differing;
+    }
+  }
+  if (differing) {
+    const x = first % web.width;
+    const y = Math.floor(first / web.width);
+    throw new Error(`${differing} pixels differ, first at (${x}, ${y}): canvas ` +
+                    `${bytes.readUInt32BE(first * 4).toString(16)}, native ` +
+                    `${native.rgba.readUInt32BE(first * 4).toString(16)}`);
+  }
+}
+
+async function ExpectStillAtPrompt(page) {
+  const size = await page.Evaluate("[FadePage.picture.width, FadePage.picture.height]");
+  if (size[0] !== kPromptSize.width || size[1] !== kPromptSize.height) {
+    throw new Error(`the picture left the prompt (${size[0]}x${size[1]})`);
+  }
+}
+
+// The dialogue is in another screen mode than the prompt.
+async function WaitForDialogue(page) {
+  await page.WaitFor(`FadePage.picture.width !== ${kPromptSize.width}`, 10000, "the dialogue");
+}
+
+const tests = [
+  ["a page served over HTTP loads and plays with no console errors, from this computer " +
+   "through an AudioWorklet and from a plain web host through buffer sources", async () => {
+    // A name of no loopback address is no secure context, as a plain web host is not.
+    const port = new URL(server.url).port;
+    const hosts = [
+      [server.url, [], "worklet"],
+      [`http://fade.test:${port}`, ["--host-resolver-rules=MAP fade.test 127.0.0.1"], "buffer sources"],
+    ];
+    for (const [host, switches, expected] of hosts) {
+      await WithPage("", async (page) => {
+        await page.ClickElement("#start");
+        await WaitForMachineTime(page, 3);
+        const sound = await page.Evaluate("FadePage.sound");
+        if (page.console_errors.length) throw new Error(page.console_errors.join("\n"));
+        if (sound !== expected) throw new Error(`${host}: sound through ${sound}, not ${expected}`);
+      }, async () => {}, host, switches);
+    }
+  }],
+
+  ["the canvas at the key prompt is the native rasteriser's picture, pixel for pixel, and a " +
+   "key on the canvas goes on to the dialogue", async () => {
+    await WithPage(`?time=${kTimeOfDay}`, async (page) => {
+      await page.ClickElement("#start");
+      await WaitForMachineTime(page, kPromptDoneSeconds + 0.5);
+      const web = await PictureOf(page);
+      ExpectSamePicture(web, NativePicture(web.cycles));
+      // A key typed outside the canvas stays the page's.
+      await page.Evaluate("document.getElementById('volume').focus()");
+      await page.PressKey("KeyA", "a", 65);
+      await WaitForMachineTime(page, Number(Seconds(web.cycles)) + 1);
+      await ExpectStillAtPrompt(page);
+      await page.Evaluate("document.getElementById('screen').focus()");
+      await page.PressKey("Space", " ", 32);
+      await WaitForDialogue(page);
+    });
+  }],
+
+  ["on a phone, a tap starts the intro and a tap on the picture goes past the prompt", async () => {
+    const phone = async (page) => {
+      await page.Send("Emulation.setDeviceMetricsOverride",
+                      { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+      await page.Send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    };
+    await WithPage("", async (page) => {
+      const start = await page.CenterOf("#start");
+      await page.Tap(start.x, start.y);
+      await WaitForMachineTime(page, kPromptDoneSeconds + 0.5);
+      await ExpectStillAtPrompt(page);
+      const screen = await page.CenterOf("#screen");
+      await page.Tap(screen.x, screen.y);
+      await WaitForDialogue(page);
+    }, phone);
+  }],
+
+  ["while the page is hidden machine time stands still, and it goes on from there", async () => {
+    await WithPage("", async (page, browser) => {
+      await page.ClickElement("#start");
+      await WaitForMachineTime(page, 2);
+      const other = await browser.NewPage();
+      await browser.Send("Target.activateTarget", { targetId: other.target });
+      await page.WaitFor("document.hidden", 5000, "the page to be hidden");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const hidden_at = await page.Evaluate("FadePage.machine_cycles");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const still = await page.Evaluate("FadePage.machine_cycles");
+      if (still !== hidden_at) {
+        throw new Error(`machine time went on while hidden: ${Seconds(hidden_at)} s to ${Seconds(still)} s`);
+      }
+      await browser.Send("Target.activateTarget", { targetId: page.target });
+      await page.WaitFor("!document.hidden", 5000, "the page to be shown");
+      const shown_at = Date.now();
+      await WaitForMachineTime(page, Number(Seconds(still)) + 1);
+      const after = await page.Evaluate("FadePage.machine_cycles");
+      const real_s = (Date.now() - shown_at) / 1000;
+      // It goes on at its pace: the hidden spell is not made up by racing ahead.
+      if ((after - still) / kTimerClockHz > real_s + 0.5) {
+        throw new Error(`machine time raced ahead: ${Seconds(after - still)} s in ${real_s} s`);
+      }
+    });
+  }],
+
+  ["where Web Audio cannot play, the page's time is the clock", async () => {
+    await WithPage("?sound=off", async (page) => {
+      await page.ClickElement("#start");
+      const started = Date.now();
+      await WaitForMachineTime(page, 2);
+      const cycles = await page.Evaluate("FadePage.machine_cycles");
+      const real_s = (Date.now() - started) / 1000;
+      const sound = await page.Evaluate("FadePage.sound");
+      if (sound !== "none") throw new Error(`sound through ${sound}`);
+      // Paced, not as fast as it computes: a busy computer can only make it slower.
+      if (cycles / kTimerClockHz > real_s + 0.5) {
+        throw new Error(`machine time ${Seconds(cycles)} s after ${real_s} s`);
+      }
+    });
+  }],
+
+  ["Alt+Enter, a double click and the button toggle full screen, with a page-filling stage " +
+   "where the browser has no full screen", async () => {
+    const filled = "document.getElementById('stage').classList.contains('filling')";
+    const full = `(document.fullscreenElement !== null || ${filled})`;
+    for (const fullscreen_api of [true, false]) {
+      const without_api = async (page) => {
+        if (fullscreen_api) return;
+        await page.Send("Page.enable");
+        await page.Send("Page.addScriptToEvaluateOnNewDocument", {
+          source: "delete Element.prototype.requestFullscreen;" +
+                  "delete Element.prototype.webkitRequestFullscreen;" +
+                  "Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });" +
+                  "Object.defineProperty(Document.prototype, 'webkitFullscreenEnabled', { get: () => false });",
+        });
+      };
+      await WithPage("", async (page) => {
+        await page.ClickElement("#start");
+        await page.Evaluate("document.getElementById('screen').focus()");
+        await page.Send("Input.dispatchKeyEvent", {
+          type: "keyDown", code: "Enter", key: "Enter", modifiers: 1, windowsVirtualKeyCode: 13,
+        });
+        await page.Send("Input.dispatchKeyEvent", {
+          type: "keyUp", code: "Enter", key: "Enter", modifiers: 1, windowsVirtualKeyCode: 13,
+        });
+        await page.WaitFor(full, 5000, "full screen after Alt+Enter");
+        if (!fullscreen_api && !(await page.Evaluate(filled))) throw new Error("no page-filling stage");
+        const screen = await page.CenterOf("#screen");
+        await page.Send("Input.dispatchMouseEvent",
+                        { type: "mousePressed", x: screen.x, y: screen.y, button: "left", clickCount: 2 });
+        await page.Send("Input.dispatchMouseEvent",
+                        { type: "mouseReleased", x: screen.x, y: screen.y, button: "left", clickCount: 2 });
+        await page.WaitFor(`!${full}`, 5000, "a window again after a double click");
+        await page.ClickElement("#fullscreen");
+        await page.WaitFor(full, 5000, "full screen after the button");
+      }, without_api);
+    }
+  }],
+
+  ["the canvas keeps the monitor's 4:3 shape at any window size", async () => {
+    await WithPage("", async (page) => {
+      for (const [width, height] of [[1000, 500], [500, 1000], [801, 601]]) {
+        await page.Send("Emulation.setDeviceMetricsOverride",
+                        { width, height, deviceScaleFactor: 1, mobile: false });
+        await page.WaitFor(`document.getElementById('stage').clientWidth === ${width}`, 5000, "the new size");
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const box = await page.Evaluate(`(() => {
+          const screen = document.getElementById('screen').getBoundingClientRect();
+          const stage = document.getElementById('stage').getBoundingClientRect();
+          return { w: screen.width, h: screen.height, sw: stage.width, sh: stage.height };
+        })()`);
+        const fits = Math.abs(box.w - box.sw) < 1 || Math.abs(box.h - box.sh) < 1;
+        if (Math.abs(box.w * 3 - box.h * 4) > 4 || !fits) {
+          throw new Error(`${width}x${height}: canvas ${box.w}x${box.h} in ${box.sw}x${box.sh}`);
+        }
+      }
+    });
+  }],
+
+  ["the samples handed to the sound device over a whole run are the native sound file's", async () => {
+    await WithPage(`?time=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
+      await page.ClickElement("#start");
+      await page.WaitFor("FadePage.state === 'ended'", 240000, "the end of the intro");
+      // The final screen stays: the closing motto in text mode.
+      const last = await PictureOf(page);
+      const rgba = Buffer.from(last.rgba, "base64");
+      let lit = false;
+      for (let i = 0; i < rgba.length && !lit; i += 4) lit = (rgba[i] | rgba[i + 1] | rgba[i + 2]) !== 0;
+      if (last.width !== 720 || last.height !== 400 || !lit) {
+        throw new Error(`the final screen is not there: ${last.width}x${last.height}, lit: ${lit}`);
+      }
+      const web = await page.Evaluate(
+        "({ hash: FadePage.sound_hash, samples: FadePage.samples_handed, unheard: FadePage.unheard_at_end })");
+      if (web.unheard !== 0) throw new Error(`${web.unheard} samples were not played out by the end`);
+      const wav_path = join(scratch, "native.wav");
+      execFileSync(web_reference, ["sound", kTimeOfDay, String(kKeyAtSeconds), wav_path]);
+      const wav = readFileSync(wav_path);
+      const data = wav.subarray(44);
+      let hash = 0x811c9dc5;
+      for (const byte of data) hash = Math.imul(hash ^ byte, 0x01000193);
+      hash >>>= 0;
+      if (web.samples !== data.length / 2 || web.hash !== hash) {
+        throw new Error(`page: ${web.samples} samples, hash ${web.hash.toString(16)}; native: ` +
+                        `${data.length / 2} samples, hash ${hash.toString(16)}`);
+      }
+    });
+  }],
+];
+
+let failed = 0;
+const chosen = tests.filter(([name]) => !only || name.includes(only));
+try {
+  for (const [name, run] of chosen) {
+    const started = Date.now();
+    try {
+      await run();
+      console.log(`ok - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failed;
+      console.log(`not ok - ${name}\n  ${error.stack || error}`);
+    }
+  }
+} finally {
+  server.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
+console.log(`${chosen.length - failed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,119 @@
+// What the web page must match, made natively on the simulated PC: the picture the rasteriser
+// draws at a machine time, and the sound of a whole run as a WAV file, both for a fixed time of
+// day and a key pressed at a fixed machine time.
+//   web_reference picture HH:MM:SS.hh AT_CYCLES OUT   writes RGBA bytes, prints "WIDTH HEIGHT"
+//   web_reference sound HH:MM:SS.hh KEY_AT_SECONDS OUT.wav
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "demo/driver.h"
+#include "machine/blink.h"
+#include "machine/display_modes.h"
+#include "machine/rasteriser.h"
+#include "machine/simulated_host.h"
+#include "sound/speaker_output.h"
+#include "sound/wav_format.h"
+
+namespace fade {
+namespace {
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "web_reference: %s\n", why.c_str());
+  return 2;
+}
+
+std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {
+  unsigned h = 0, m = 0, s = 0, hh = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &h, &m, &s, &hh, &end) != 4) {
+    return std::nullopt;
+  }
+  if (h > 23 || m > 59 || s > 59 || hh > 99) return std::nullopt;
+  return TimeOfDay{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m),
+                   static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(hh)};
+}
+
+// Draws the picture at the first refresh at or after a machine time, then ends the program.
+class PictureAt final : public FrameSink {
+ public:
+  explicit PictureAt(std::uint64_t at_cycles) : at_cycles_(at_cycles) {}
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+    if (now_cycles < at_cycles_) return HostAnswer::kGoOn;
+    Rasterise(display, BlinkVisible(now_cycles, RefreshHz(display.mode().number)), picture);
+    taken = true;
+    return HostAnswer::kEndProgram;
+  }
+  Picture picture;
+  bool taken = false;
+
+ private:
+  std::uint64_t at_cycles_;
+};
+
+class SampleCollector final : public SoundSink {
+ public:
+  void OnSamples(std::span<const std::int16_t> samples) override {
+    all.insert(all.end(), samples.begin(), samples.end());
+  }
+  std::vector<std::int16_t> all;
+};
+
+int WritePicture(const TimeOfDay& time, std::uint64_t at_cycles, const std::string& out_path) {
+  SimulatedPc pc;
+  pc.host.time_of_day = time;
+  PictureAt sink(at_cycles);
+  pc.machine.SetFrameSink(&sink);
+  RunIntro(pc.machine);
+  if (!sink.taken) return Fail("the run ended before that machine time");
+  std::ofstream out(out_path, std::ios::binary);
+  for (const std::uint32_t pixel : sink.picture.pixels) {
+    const char rgba[4] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                          static_cast<char>(pixel), static_cast<char>(pixel >> 24)};
+    out.write(rgba, 4);
+  }
+  if (!out.flush()) return Fail("cannot write " + out_path);
+  std::printf("%d %d\n", sink.picture.width, sink.picture.height);
+  return 0;
+}
+
+// The page presses its test key as this does: the space bar, at exactly that machine time.
+int WriteSound(const TimeOfDay& time, double key_at_seconds, const std::string& out_path) {
+  SimulatedPc pc;
+  pc.host.time_of_day = time;
+  pc.QueueKeyAt(static_cast<std::uint64_t>(key_at_seconds * kTimerClockHz), KeyWord{0x20, 0x39});
+  SampleCollector samples;
+  SpeakerOutput speaker(pc.machine.timer, samples);
+  NullFrameSink nothing;
+  SoundBeforePicture sound_first(speaker, nothing);
+  pc.machine.SetFrameSink(&sound_first);
+  RunIntro(pc.machine);
+  speaker.Finish(pc.machine.clock.now_cycles());
+  std::ofstream out(out_path, std::ios::binary);
+  const auto header = WavHeader(samples.all.size());
+  out.write(reinterpret_cast<const char*>(header.data()), header.size());
+  for (const std::int16_t sample : samples.all) {
+    const auto bits = static_cast<std::uint16_t>(sample);
+    const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+    out.write(bytes, 2);
+  }
+  if (!out.flush()) return Fail("cannot write " + out_path);
+  return 0;
+}
+
+}  // namespace
+}  // namespace fade
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() != 4) return fade::Fail("usage: web_reference picture|sound TIME ARG OUT");
+  const auto time = fade::ParseTimeOfDay(args[1]);
+  if (!time) return fade::Fail("not a time of day: " + args[1]);
+  if (args[0] == "picture") return fade::WritePicture(*time, std::stoull(args[2]), args[3]);
+  if (args[0] == "sound") return fade::WriteSound(*time, std::stod(args[2]), args[3]);
+  return fade::Fail("unknown mode: " + args[0]);
+}
