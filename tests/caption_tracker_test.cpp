@@ -1,4 +1,4 @@
-#include "host/record/caption_tracker.h"
+#include "host/captions/caption_tracker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "demo/driver.h"
 #include "demo/shown_texts.h"
+#include "host/record/caption_spans.h"
 #include "host/record/webvtt_file.h"
 #include "machine/blink.h"
 #include "machine/simulated_host.h"

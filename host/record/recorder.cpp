@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
+#include "host/captions/caption_tracker.h"
 #include "host/record/audio_track.h"
+#include "host/record/caption_spans.h"
 #include "host/record/caption_track.h"
-#include "host/record/caption_tracker.h"
 #include "host/record/media_error.h"
 #include "host/record/media_file.h"
 #include "host/record/refresh_picture.h"

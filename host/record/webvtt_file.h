@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "host/record/caption_tracker.h"
+#include "host/captions/caption_tracker.h"
 
 namespace fade {
 

@@ -1,4 +1,4 @@
-#include "host/record/caption_tracker.h"
+#include "host/captions/caption_tracker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +24,12 @@ bool Readable(const DisplayAdapter& display, const Cell& cell, bool blink_visibl
          kReadableContrast;
 }
 
+// (The classic algorithms rather than std::ranges: the web build's standard library lacks those.)
+template <typename Value>
+bool Contains(const std::vector<Value>& values, const Value& value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
 struct Match {
   std::size_t text;
   int row;
@@ -36,7 +42,7 @@ struct Match {
 CaptionTracker::CaptionTracker(std::span<const std::string> texts) {
   for (const std::string& text : texts) {
     std::string trimmed = Trimmed(text);
-    if (trimmed.empty() || std::ranges::find(texts_, trimmed) != texts_.end()) continue;
+    if (trimmed.empty() || Contains(texts_, trimmed)) continue;
     texts_.push_back(std::move(trimmed));
   }
 }
@@ -62,11 +68,11 @@ std::vector<std::size_t> CaptionTracker::ReadableTexts(const DisplayAdapter& dis
   // come while a line is drawn again in another colour, its end still in the old one.
   std::vector<std::size_t> readable;
   for (const Match& match : matches) {
-    const bool inside_longer = std::ranges::any_of(matches, [&](const Match& other) {
+    const bool inside_longer = std::any_of(matches.begin(), matches.end(), [&](const Match& other) {
       return other.row == match.row && other.first <= match.first && other.last >= match.last &&
              other.last - other.first > match.last - match.first;
     });
-    if (inside_longer || std::ranges::find(readable, match.text) != readable.end()) continue;
+    if (inside_longer || Contains(readable, match.text)) continue;
     const std::string& text = texts_[match.text];
     bool all_readable = true;
     for (std::size_t i = 0; i < text.size() && all_readable; ++i) {
@@ -87,15 +93,15 @@ void CaptionTracker::Observe(const DisplayAdapter& display, bool blink_visible,
   const std::vector<std::size_t> readable = ReadableTexts(display, blink_visible);
   std::vector<Shown> still_shown;
   for (const Shown& shown : shown_) {
-    if (std::ranges::find(readable, shown.text) != readable.end()) {
+    if (Contains(readable, shown.text)) {
       still_shown.push_back(shown);
     } else {
       End(shown, now_cycles);
     }
   }
   for (const std::size_t text : readable) {
-    const bool known =
-        std::ranges::any_of(still_shown, [&](const Shown& s) { return s.text == text; });
+    const bool known = std::any_of(still_shown.begin(), still_shown.end(),
+                                   [&](const Shown& s) { return s.text == text; });
     if (!known) still_shown.push_back(Shown{text, now_cycles});
   }
   shown_ = std::move(still_shown);
@@ -121,30 +127,6 @@ std::vector<Cue> CaptionTracker::TakeEnded() {
   std::vector<Cue> ended(cues_.begin() + static_cast<std::ptrdiff_t>(taken_), cues_.end());
   taken_ = cues_.size();
   return ended;
-}
-
-std::vector<CaptionSpan> NonOverlappingSpans(std::span<const Cue> cues) {
-  std::vector<std::uint64_t> bounds;
-  for (const Cue& cue : cues) {
-    bounds.push_back(cue.start_cycles);
-    bounds.push_back(cue.end_cycles);
-  }
-  std::ranges::sort(bounds);
-  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-  std::vector<const Cue*> by_start;
-  for (const Cue& cue : cues) by_start.push_back(&cue);
-  std::ranges::stable_sort(by_start, {}, &Cue::start_cycles);
-  std::vector<CaptionSpan> spans;
-  for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
-    CaptionSpan span{bounds[i], bounds[i + 1], {}};
-    for (const Cue* cue : by_start) {
-      if (cue->start_cycles <= span.start_cycles && cue->end_cycles >= span.end_cycles) {
-        span.lines.push_back(cue->text);
-      }
-    }
-    if (!span.lines.empty()) spans.push_back(std::move(span));
-  }
-  return spans;
 }
 
 }  // namespace fade
