@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct TrackedRun : FrameSink {
     screens.OnRefresh(display, now_cycles);
     tracker.Observe(display, BlinkVisible(now_cycles, RefreshHz(display.mode().number)),
                     now_cycles);
+    for (std::string& text : tracker.TakeStarted())
+      started.push_back({now_cycles, std::move(text)});
     return HostAnswer::kGoOn;
   }
   // The first cue of a text.
@@ -47,6 +51,7 @@ struct TrackedRun : FrameSink {
   SimulatedPc pc;
   FrameRecorder screens;
   CaptionTracker tracker;
+  std::vector<std::pair<std::uint64_t, std::string>> started;  // taken at each refresh
 };
 
 const TrackedRun& WholeRun() {
@@ -134,6 +139,83 @@ TEST(CaptionTrackerTest, EveryTextOnceForEachTimeItIsShownAndNoneInsideALongerOn
   EXPECT_EQ(run.tracker.cues().back().end_cycles, run.pc.machine.clock.now_cycles());
   for (std::size_t i = 1; i < run.tracker.cues().size(); ++i) {
     EXPECT_LE(run.tracker.cues()[i - 1].start_cycles, run.tracker.cues()[i].start_cycles);
+  }
+}
+
+TEST(CaptionTrackerTest, TheTextsTakenAsTheyStartAreTheCuesAtTheirStarts) {
+  const TrackedRun& run = WholeRun();
+  std::vector<std::pair<std::uint64_t, std::string>> cue_starts;
+  for (const Cue& cue : run.tracker.cues()) cue_starts.emplace_back(cue.start_cycles, cue.text);
+  std::vector<std::pair<std::uint64_t, std::string>> started = run.started;
+  // Cues that start at one refresh are kept in the order they end.
+  std::sort(cue_starts.begin(), cue_starts.end());
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, cue_starts);
+}
+
+// A text screen with a few texts written on it, light grey (readable) or black (not) on black.
+struct Written {
+  int row;
+  int column;
+  std::string text;
+  bool readable = true;
+};
+struct Refresh {
+  std::vector<Written> screen;
+  bool may_differ = true;
+  std::optional<std::vector<std::string>> taken;  // what TakeStarted gives after it, if called
+};
+
+void Show(DisplayAdapter& display, const std::vector<Written>& screen) {
+  display.ScrollUp(0, 0, 24, 79, 0, 0x07);
+  for (const Written& w : screen) {
+    for (std::size_t i = 0; i < w.text.size(); ++i) {
+      display.WriteTextCell(static_cast<std::uint8_t>(w.row),
+                            static_cast<std::uint8_t>(w.column + static_cast<int>(i)),
+                            static_cast<std::uint8_t>(w.text[i]), w.readable ? 0x07 : 0x00);
+    }
+  }
+}
+
+TEST(CaptionTrackerTest, TakeStartedGivesEachTextOnceEachTimeItBecomesReadable) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    std::string name;
+    std::vector<Refresh> refreshes;
+  };
+  const Written credit{1, 20, "credit"};
+  const Written prompt{3, 10, "prompt"};
+  const std::vector<Case> cases = {
+      {"together, in the screen's order",
+       {{{prompt, {1, 0, "motto"}, credit}, true, Texts{"motto", "credit", "prompt"}}}},
+      {"one still shown is not taken again",
+       {{{credit}, true, Texts{"credit"}}, {{credit, prompt}, true, Texts{"prompt"}}}},
+      {"not taken in between: kept in order",
+       {{{prompt}, true, {}},
+        {{prompt, credit}, true, {}},
+        {{credit}, true, Texts{"prompt", "credit"}}}},
+      {"gone and back: taken again",
+       {{{credit}, true, Texts{"credit"}}, {{}, true, Texts{}}, {{credit}, true, Texts{"credit"}}}},
+      {"from the moment it is readable",
+       {{{{1, 20, "credit", false}}, true, Texts{}}, {{credit}, true, Texts{"credit"}}}},
+      {"a screen known to be the last one's is not looked at",
+       {{{credit}, false, Texts{}}, {{credit}, true, Texts{"credit"}}}},
+      {"inside a longer text, not on its own", {{{{5, 0, "no prompt"}}, true, Texts{"no prompt"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Texts texts = {"credit", "prompt", "motto", "no prompt"};
+    CaptionTracker tracker(texts);
+    DisplayAdapter display(DisplayConfig::Vga());
+    display.SetMode(0x03);
+    std::uint64_t now_cycles = 0;
+    for (const Refresh& refresh : c.refreshes) {
+      Show(display, refresh.screen);
+      tracker.Observe(display, true, now_cycles += 1000, refresh.may_differ);
+      if (refresh.taken) {
+        EXPECT_EQ(tracker.TakeStarted(), *refresh.taken) << "at " << now_cycles;
+      }
+    }
   }
 }
 

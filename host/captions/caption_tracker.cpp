@@ -64,6 +64,11 @@ std::vector<std::size_t> CaptionTracker::ReadableTexts(const DisplayAdapter& dis
       }
     }
   }
+  // In the screen's order: texts that become readable together are read top to bottom, left
+  // to right.
+  std::stable_sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    return a.row != b.row ? a.row < b.row : a.first < b.first;
+  });
   // A text inside a longer one at the same place is part of it, readable or not: a refresh may
   // come while a line is drawn again in another colour, its end still in the old one.
   std::vector<std::size_t> readable;
@@ -102,7 +107,9 @@ void CaptionTracker::Observe(const DisplayAdapter& display, bool blink_visible,
   for (const std::size_t text : readable) {
     const bool known = std::any_of(still_shown.begin(), still_shown.end(),
                                    [&](const Shown& s) { return s.text == text; });
-    if (!known) still_shown.push_back(Shown{text, now_cycles});
+    if (known) continue;
+    still_shown.push_back(Shown{text, now_cycles});
+    started_.push_back(texts_[text]);
   }
   shown_ = std::move(still_shown);
 }
@@ -121,6 +128,12 @@ void CaptionTracker::End(const Shown& shown, std::uint64_t at_cycles) {
     --at;
   }
   cues_.insert(at, std::move(cue));
+}
+
+std::vector<std::string> CaptionTracker::TakeStarted() {
+  std::vector<std::string> started;
+  started.swap(started_);
+  return started;
 }
 
 std::vector<Cue> CaptionTracker::TakeEnded() {

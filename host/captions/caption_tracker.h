@@ -38,6 +38,9 @@ class CaptionTracker {
   void Finish(std::uint64_t end_cycles);
 
   bool any_shown() const { return !shown_.empty(); }
+  // The texts that became readable since the last call, in the order they did (those of one
+  // refresh in the screen's order). A text shown again is there again.
+  std::vector<std::string> TakeStarted();
   // The cues ended since the last call, in the order they began.
   std::vector<Cue> TakeEnded();
   // Every cue ended so far, in the order they began.
@@ -56,6 +59,7 @@ class CaptionTracker {
   std::vector<Shown> shown_;
   std::vector<Cue> cues_;
   std::size_t taken_ = 0;
+  std::vector<std::string> started_;
 };
 
 }  // namespace fade
