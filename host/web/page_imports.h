@@ -34,6 +34,9 @@ void fade_page_show(const std::uint8_t* rgba, int width, int height);
 // Machine time at each display refresh, and whether the picture changed since the last one
 // (the page rests after a while without changes, sound or keys).
 void fade_page_refresh(double cycles, int changed);
+// A text of the intro that became readable on the screen (one line, NUL-terminated), for the
+// page's screen readers.
+void fade_page_caption(const char* text);
 // Bytes the program writes to standard output, which the page has no place for.
 void fade_page_standard_output(const std::uint8_t* bytes, int count);
 

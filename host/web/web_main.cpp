@@ -1,10 +1,13 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo/driver.h"
+#include "demo/shown_texts.h"
 #include "host/pacing/pacer.h"
 #include "host/web/browser_time.h"
 #include "host/web/dom_keys.h"
+#include "host/web/page_captions.h"
 #include "host/web/page_host_services.h"
 #include "host/web/page_imports.h"
 #include "host/web/web_audio_output.h"
@@ -57,13 +60,17 @@ int RunInPage() {
                            [&machine] { machine.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
   }
 
+  // As in a live run: the sound first, then the captions where a recording would be, then the
+  // pacer.
   Pacer pacer(*front_end, machine);
+  const std::vector<std::string> texts = ShownTexts();
+  PageCaptions captions(texts, pacer);
   std::unique_ptr<SpeakerOutput> speaker;
   std::unique_ptr<SoundBeforePicture> sound_first;
-  FrameSink* pacing = &pacer;
+  FrameSink* pacing = &captions;
   if (SoundSink* sink = front_end->speaker()) {
     speaker = std::make_unique<SpeakerOutput>(machine.timer, *sink);
-    sound_first = std::make_unique<SoundBeforePicture>(*speaker, pacer);
+    sound_first = std::make_unique<SoundBeforePicture>(*speaker, captions);
     pacing = sound_first.get();
   }
   RefreshReport report(*pacing);

@@ -149,6 +149,38 @@ const tests = [
     });
   }],
 
+  ["the polite live region reads the credit, the key prompt and, after the key, the first " +
+   "line of the dialogue, in that order", async () => {
+    const expected = ["coded by Rex Dorn Glimmerax", "[-Slam a key-]", "REX DORN GLIMMERAX (the pimp):"];
+    await WithPage(`?time=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
+      const live = await page.Evaluate("document.getElementById('captions').getAttribute('aria-live')");
+      if (live !== "polite") throw new Error(`the captions' region is aria-live="${live}"`);
+      // What a screen reader is given: everything added to the region, with the machine time
+      // by then.
+      await page.Evaluate(`(() => {
+        window.read_out = [];
+        new MutationObserver((changes) => {
+          for (const change of changes) {
+            for (const node of change.addedNodes) {
+              window.read_out.push({ text: node.textContent, cycles: FadePage.machine_cycles });
+            }
+          }
+        }).observe(document.getElementById("captions"), { childList: true, subtree: true });
+      })()`);
+      await page.ClickElement("#start");
+      await page.WaitFor(`window.read_out.length >= ${expected.length}`, 60000, "the dialogue's first caption");
+      const read = await page.Evaluate("window.read_out");
+      const texts = read.slice(0, expected.length).map((caption) => caption.text);
+      if (JSON.stringify(texts) !== JSON.stringify(expected)) {
+        throw new Error(`read out ${JSON.stringify(texts)}, expected ${JSON.stringify(expected)}`);
+      }
+      const line = read[expected.length - 1];
+      if (line.cycles < kKeyAtSeconds * kTimerClockHz) {
+        throw new Error(`the dialogue was read out at ${Seconds(line.cycles)} s, before the key`);
+      }
+    });
+  }],
+
   ["on a phone, a tap starts the intro and a tap on the picture goes past the prompt", async () => {
     const phone = async (page) => {
       await page.Send("Emulation.setDeviceMetricsOverride",

@@ -70,9 +70,16 @@ var FadePage = (function () {
   const key_at = Number(params.get("key-at"));
   page.key_at_seconds = params.has("key-at") && key_at >= 0 ? key_at : -1;
 
-  // Captions of the dialogue go here, for screen readers, once the program makes them.
+  // The intro's texts as they become readable, for screen readers: each a paragraph of its own
+  // in the polite live region, so that two that come together are both read. Only the last few
+  // are kept. The text is set as text, never as markup.
+  const kCaptionsKept = 4;
   page.Caption = (text) => {
-    page.$("captions").textContent = text;
+    const region = page.$("captions");
+    const line = document.createElement("p");
+    line.textContent = text;
+    region.append(line);
+    while (region.childElementCount > kCaptionsKept) region.firstElementChild.remove();
   };
 
   Module["print"] = (text) => console.log(text);

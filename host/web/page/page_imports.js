@@ -33,6 +33,9 @@ mergeInto(LibraryManager.library, {
   fade_page_refresh: function (cycles, changed) {
     FadePage.Refresh(cycles, changed);
   },
+  fade_page_caption: function (text) {
+    FadePage.Caption(UTF8ToString(text));
+  },
   fade_page_standard_output: function (bytes, count) {
     console.log(new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + count)));
   },

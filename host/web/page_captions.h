@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/captions/caption_tracker.h"
+#include "machine/host_interfaces.h"
+
+namespace fade {
+
+// Hands the page each of `texts` as it becomes readable on the screen, for its screen readers,
+// then passes the refresh on. A screen like the last one is not looked at again.
+class PageCaptions final : public FrameSink {
+ public:
+  PageCaptions(std::span<const std::string> texts, FrameSink& next)
+      : tracker_(texts), next_(next) {}
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
+
+ private:
+  CaptionTracker tracker_;
+  FrameSink& next_;
+  bool started_ = false;
+  std::uint64_t generation_ = 0;
+  bool blink_visible_ = true;
+};
+
+}  // namespace fade
