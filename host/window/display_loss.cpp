@@ -17,7 +17,15 @@ extern "C" int OnDisplayLost(Display*) {
   ::_exit(kDisplayLostExitCode);
 }
 
+extern "C" int OnFailedRequest(Display*, XErrorEvent*) {
+  return 0;
+}
+
 }  // namespace
+
+void IgnoreFailedRequests() {
+  XSetErrorHandler(OnFailedRequest);
+}
 
 void HandleDisplayLoss() {
   XSetIOErrorHandler(OnDisplayLost);

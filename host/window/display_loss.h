@@ -12,4 +12,10 @@ inline constexpr int kDisplayLostExitCode = 1;
 // kDisplayLostExitCode without returning into Xlib, which cannot go on.
 void HandleDisplayLoss();
 
+// An X request that fails (a window already gone when the server reads it) is no reason to
+// end the program: Xlib's own handler would print lines and exit with code 1, even from the
+// closing of the display after the intro has ended well. Set before the window's library
+// starts, which keeps it as the handler to go back to when it closes the display.
+void IgnoreFailedRequests();
+
 }  // namespace fade

@@ -51,6 +51,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std:
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The software renderer draws into the window's own surface, not through a graphics driver.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  IgnoreFailedRequests();
   {
     QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

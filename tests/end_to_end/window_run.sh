@@ -129,7 +129,7 @@ done
 wait "$pid"
 code=$?
 pid=""
-[ "$code" -eq 0 ] || fail "exit code $code after the final key, expected 0"
+[ "$code" -eq 0 ] || fail "exit code $code after the final key, expected 0: $(cat "$work/err")"
 [ -s "$work/out" ] && fail "unexpected standard output: $(head -c 200 "$work/out" | od -c | head -3)"
 
 # --- 3. The window killed while the sound file is written. -------------------------------
