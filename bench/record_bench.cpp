@@ -35,6 +35,7 @@ void RecordWholeIntro(benchmark::State& state, const char* extension) {
     NullFrameSink host;
     RecordRequest request;
     request.video_path = path;
+    request.make_video_file = MakeVideoFile;
     request.caption_texts = ShownTexts();
     std::string error;
     auto recorder = Recorder::Create(

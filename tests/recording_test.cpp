@@ -104,6 +104,7 @@ class RecordingTest : public ::testing::Test {
     pc_->QueueKeyAt(kKeyAtCycles, KeyWord{' ', 0x39});
     RecordRequest request;
     request.video_path = path_;
+    request.make_video_file = MakeVideoFile;
     request.width = 64;  // small: the times are what is read here
     request.height = 48;
     request.caption_texts = ShownTexts();

@@ -16,12 +16,14 @@ fail() {
 }
 step() { echo "check-package: $*"; }
 
-# A release build with Debian's usual hardening flags (CMake reads no CPPFLAGS, so they go
+# The package preset (a release for /usr, with the system's multiarch library folder) with
+# Debian's usual hardening flags (CMake reads no CPPFLAGS, so they go
 # with the compiler's flags).
 step "building the package in $build"
-cmake --preset release -B "$build" \
+cmake --preset package -B "$build" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" --parallel 2
 rm -f "$build"/fade_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -33,12 +35,18 @@ step "made $deb"
 # What `cmake --install` puts under a prefix.
 root="$scratch/root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
-for file in bin/fade share/man/man6/fade.6 share/applications/fade.desktop \
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+for file in bin/fade "$libdir/fade/fade-video-file.so" share/man/man6/fade.6 share/applications/fade.desktop \
   share/icons/hicolor/scalable/apps/fade.svg share/doc/fade/README.md share/doc/fade/copyright; do
   [ -f "$root/usr/$file" ] || fail "the install has no usr/$file"
 done
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 { [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ]; } || fail "the install has no metainfo file"
+
+# The installed program finds its video encoders where they were installed.
+step "recording with the installed program"
+"$root/usr/bin/fade" --display=none --unpaced --key-at=1 --record-size=320x240 \
+  --record="$scratch/installed.mkv" </dev/null || fail "the installed program cannot record"
 
 step "validating the desktop entry, the metadata and the manual page"
 desktop-file-validate "$root/usr/share/applications/fade.desktop"
@@ -80,6 +88,8 @@ apt-get install -y -qq "$deb" >/dev/null
 dpkg -L fade >"$scratch/package-files"
 program=$(grep -E '^/usr/(games|bin)/fade$' "$scratch/package-files") || fail "the package has no program"
 "$program" --version | grep -q "^fade " || fail "the installed $program shows no version"
+"$program" --display=none --unpaced --key-at=1 --record-size=320x240 \
+  --record="$scratch/packaged.mkv" </dev/null || fail "the installed $program cannot record"
 man -w fade >/dev/null || fail "man finds no page for the installed fade"
 apt-get remove -y -qq fade >/dev/null
 status=$(dpkg-query -W -f='${db:Status-Status}' fade 2>/dev/null || true)

@@ -11,7 +11,7 @@ packages=(
   console-setup-linux
   clang clang-format shellcheck
   xvfb xauth tmux
-  xdotool x11-apps
+  xdotool x11-apps webp
   git file dpkg-dev desktop-file-utils appstream man-db lintian
   emscripten chromium
 )

@@ -8,8 +8,8 @@
 
 #include "host/command_line/option_values.h"
 #include "host/live/front_ends.h"
-#include "host/record/container.h"
 #include "host/system/terminal_text.h"
+#include "host/video_file/container.h"
 
 namespace fade {
 namespace {

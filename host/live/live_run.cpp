@@ -20,6 +20,7 @@
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
 #include "host/record/stills.h"
+#include "host/record/video_file_module.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/sound_tee.h"
 #include "host/sound/wav_file.h"
@@ -84,9 +85,10 @@ std::vector<std::string> OutputPaths(const Options& options) {
   return paths;
 }
 
-RecordRequest RecordRequestFor(const Options& options) {
+RecordRequest RecordRequestFor(const Options& options, VideoFileMaker make_video_file) {
   RecordRequest request;
   request.video_path = options.record_path;
+  request.make_video_file = make_video_file;
   request.width = options.record_width;
   request.height = options.record_height;
   request.captions_path = options.captions_path;
@@ -137,6 +139,17 @@ int RunLive(const Options& options) {
   for (const std::string& path : OutputPaths(options)) {
     if (const auto reason = CannotWrite(path)) {
       ReportWriteFailure(path, *reason);
+      return kWriteFailedExitCode;
+    }
+  }
+
+  // A recording's encoders are loaded only by a run that records.
+  VideoFileMaker make_video_file = nullptr;
+  if (options.record_path) {
+    std::string reason;
+    make_video_file = LoadVideoFileModule(reason);
+    if (!make_video_file) {
+      ReportWriteFailure(*options.record_path, reason);
       return kWriteFailedExitCode;
     }
   }
@@ -196,7 +209,7 @@ int RunLive(const Options& options) {
         stderr, IntroLength(options, config), [&real_time] { return real_time.Now(); }, pacer);
   }
   std::unique_ptr<Recorder> recorder = Recorder::Create(
-      RecordRequestFor(options), machine.keyboard,
+      RecordRequestFor(options, make_video_file), machine.keyboard,
       progress ? static_cast<FrameSink&>(*progress) : static_cast<FrameSink&>(pacer),
       [&notices](const std::string& line) { notices.Tell(line); }, error);
   if (!recorder) {

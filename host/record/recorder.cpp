@@ -1,17 +1,13 @@
 #include "host/record/recorder.h"
 
-#include <unistd.h>
+#include <stdexcept>
 
 #include "host/captions/caption_tracker.h"
-#include "host/record/audio_track.h"
 #include "host/record/caption_spans.h"
-#include "host/record/caption_track.h"
-#include "host/record/media_error.h"
-#include "host/record/media_file.h"
 #include "host/record/refresh_picture.h"
 #include "host/record/stills.h"
-#include "host/record/video_track.h"
 #include "host/record/webvtt_file.h"
+#include "host/video_file/container.h"
 
 namespace fade {
 
@@ -25,14 +21,14 @@ class RecordingParts {
         stills_(request.width, request.height, request.still_at_cycles, request.still_path,
                 request.numbered_stills_folder) {}
 
-  // Makes the files; throws MediaError, naming the file, when one cannot be made.
+  // Makes the files; throws, naming the file, when one cannot be made.
   void Create() {
     if (request_.video_path) CreateVideo(*request_.video_path);
     if (request_.captions_path) {
       std::string error;
       captions_file_ = WebVttFile::Create(*request_.captions_path, error);
       if (!captions_file_)
-        throw MediaError("cannot write " + *request_.captions_path + ": " + error);
+        throw std::runtime_error("cannot write " + *request_.captions_path + ": " + error);
     }
   }
 
@@ -55,7 +51,7 @@ class RecordingParts {
   }
 
   void OnSamples(std::span<const std::int16_t> samples) {
-    if (audio_) Guard([&] { audio_->Add(samples); });
+    if (video_) Guard([&] { video_->OnSamples(samples); });
   }
 
   bool hears_sound() const { return video_ != nullptr; }
@@ -66,8 +62,6 @@ class RecordingParts {
       Guard([&] {
         PassCaptionsOn();
         video_->Finish(end_cycles);
-        audio_->Finish();
-        file_->Finish();
       });
     }
     if (captions_file_) {
@@ -89,24 +83,12 @@ class RecordingParts {
 
  private:
   void CreateVideo(const std::string& path) {
-    const Container container = *ContainerOf(path);
     try {
-      file_ = std::make_unique<MediaFile>(path, container);
-      video_ = container == Container::kMatroska
-                   ? MakeEveryRefreshVideo(*file_, request_.width, request_.height)
-                   : MakeSteadyRateVideo(*file_, request_.width, request_.height);
-      audio_ = std::make_unique<AudioTrack>(*file_, container);
-      captions_ = std::make_unique<CaptionTrack>(*file_, container);
-      file_->Open();
-    } catch (const MediaError& error) {
-      // A file begun but not started is no recording: it is not left behind.
-      const bool created = file_ && file_->opened();
-      captions_.reset();
-      audio_.reset();
-      video_.reset();
-      file_.reset();
-      if (created) ::unlink(path.c_str());
-      throw MediaError("cannot write " + path + ": " + error.what());
+      if (!request_.make_video_file) throw std::runtime_error("the video encoders are missing");
+      video_ = request_.make_video_file(
+          VideoFileRequest{path, *ContainerOf(path), request_.width, request_.height});
+    } catch (const std::exception& error) {
+      throw std::runtime_error("cannot write " + path + ": " + error.what());
     }
   }
 
@@ -114,16 +96,16 @@ class RecordingParts {
   // their time wait, so that every stream of the file stays in time order.
   void PassCaptionsOn() {
     if (tracker_.any_shown() && !holding_) {
-      file_->Hold();
+      video_->Hold();
       holding_ = true;
     }
     for (Cue& cue : tracker_.TakeEnded()) ended_.push_back(std::move(cue));
     if (tracker_.any_shown() || !holding_) return;
     for (const CaptionSpan& span : NonOverlappingSpans(ended_)) {
-      captions_->Write(span.start_cycles, span.end_cycles, span.lines);
+      video_->WriteCaption(span.start_cycles, span.end_cycles, span.lines);
     }
     ended_.clear();
-    file_->Release();
+    video_->Release();
     holding_ = false;
   }
 
@@ -133,7 +115,7 @@ class RecordingParts {
     if (failed_) return;
     try {
       step();
-    } catch (const MediaError& error) {
+    } catch (const std::exception& error) {
       Fail("cannot write " + *request_.video_path + ": " + error.what());
     }
   }
@@ -147,10 +129,7 @@ class RecordingParts {
   RefreshPicture picture_;
   CaptionTracker tracker_;
   Stills stills_;
-  std::unique_ptr<MediaFile> file_;
-  std::unique_ptr<VideoTrack> video_;
-  std::unique_ptr<AudioTrack> audio_;
-  std::unique_ptr<CaptionTrack> captions_;
+  std::unique_ptr<VideoFile> video_;
   std::unique_ptr<WebVttFile> captions_file_;
   bool holding_ = false;
   std::vector<Cue> ended_;
@@ -163,7 +142,7 @@ std::unique_ptr<Recorder> Recorder::Create(const RecordRequest& request, const K
   auto parts = std::make_unique<RecordingParts>(request);
   try {
     parts->Create();
-  } catch (const MediaError& failure) {
+  } catch (const std::exception& failure) {
     error = failure.what();
     return nullptr;
   }

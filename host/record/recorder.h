@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/video_file/video_file.h"
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
 #include "sound/sound_sink.h"
@@ -22,8 +23,9 @@ inline constexpr int kLargestRecordHeight = 2880;
 
 // What a run keeps besides showing it.
 struct RecordRequest {
-  std::optional<std::string> video_path;  // .mkv or .mp4
-  int width = kDefaultRecordWidth;        // of the video and the enlarged stills, 4:3
+  std::optional<std::string> video_path;     // .mkv or .mp4
+  VideoFileMaker make_video_file = nullptr;  // the encoders, needed for a video
+  int width = kDefaultRecordWidth;           // of the video and the enlarged stills, 4:3
   int height = kDefaultRecordHeight;
   std::optional<std::string> captions_path;  // WebVTT
   std::vector<std::string> caption_texts;    // the texts the intro shows to be read

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/picture/sharp_scaler.h"
+#include "host/video_file/video_file.h"
 #include "machine/display_adapter.h"
 #include "machine/rasteriser.h"
 
@@ -13,7 +14,7 @@ namespace fade {
 
 // The picture of the display refresh being recorded, made only as far as someone asks for
 // it, and only while that refresh lasts: at the mode's own size, and at the recording's 4:3 size.
-class RefreshPicture {
+class RefreshPicture final : public PictureSource {
  public:
   RefreshPicture(int width, int height) : scaler_(width, height) {}
 
@@ -22,17 +23,14 @@ class RefreshPicture {
 
   // A refresh begins: the display as it is now.
   void Begin(const DisplayAdapter& display, std::uint64_t now_cycles);
-  // Whether the picture may differ from the last refresh's (the first always does).
-  bool may_differ() const { return may_differ_; }
+  bool may_differ() const override { return may_differ_; }
   bool blink_visible() const { return blink_visible_; }
   const DisplayAdapter& display() const { return *display_; }
 
-  // What the picture is made of: equal keys, equal pictures.
-  const std::string& key();
+  const std::string& key() override;
   // The picture at the mode's own size.
   const Picture& own();
-  // The picture at the 4:3 size, 0xFFRRGGBB, rows `stride` pixels apart.
-  void ScaleInto(std::span<std::uint32_t> out, int stride);
+  void ScaleInto(std::span<std::uint32_t> out, int stride) override;
 
  private:
   const DisplayAdapter* display_ = nullptr;

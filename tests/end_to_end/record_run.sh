@@ -9,7 +9,10 @@
 #  4. at the default size both kinds of file say their picture is 4:3;
 #  5. bad files (unwritable, unknown kind, a terminal) get one line and code 2 with nothing
 #     created, and a run that cannot open its display leaves existing files as they were;
-#  6. a recording ended by SIGTERM decodes to its end.
+#  6. a recording ended by SIGTERM decodes to its end;
+#  7. the encoders are a module loaded only to record: the program does not link the media
+#     libraries, and without its module it refuses a recording (code 2, one line, no file) but
+#     still plays.
 set -u
 fade="$1"
 for tool in ffmpeg ffprobe; do
@@ -144,4 +147,22 @@ for kind in mkv mp4; do
   seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/signal.$kind")
   awk -v s="$seconds" 'BEGIN { exit !(s > 5) }' || fail "SIGTERM ($kind): only $seconds s recorded"
 done
+
+# --- 7. The encoders' module. ------------------------------------------------------------------
+if command -v readelf >/dev/null; then
+  readelf -d "$fade" | grep -E 'NEEDED.*lib(avcodec|avformat|avutil)' &&
+    fail "the program links the media libraries itself"
+fi
+mkdir "$work/alone"
+cp "$fade" "$work/alone/fade"
+"$work/alone/fade" "${run[@]}" --record="$work/alone/a.mkv" </dev/null >"$work/out" 2>"$work/err"
+code=$?
+[ "$code" -eq 2 ] || fail "no module: exit code $code, expected 2"
+if ! grep -q "cannot write .*a.mkv: cannot load the video encoders" "$work/err" ||
+  [ "$(wc -l <"$work/err")" -ne 1 ]; then
+  fail "no module: expected one line, got: $(cat "$work/err")"
+fi
+[ -e "$work/alone/a.mkv" ] && fail "no module: a file was made"
+"$work/alone/fade" "${run[@]}" --captions="$work/alone/a.vtt" </dev/null >/dev/null 2>"$work/err" ||
+  fail "no module: a run without a video failed: $(cat "$work/err")"
 echo ok

@@ -168,7 +168,13 @@ const tests = [
         }).observe(document.getElementById("captions"), { childList: true, subtree: true });
       })()`);
       await page.ClickElement("#start");
-      await page.WaitFor(`window.read_out.length >= ${expected.length}`, 60000, "the dialogue's first caption");
+      try {
+        await page.WaitFor(`window.read_out.length >= ${expected.length}`, 60000, "the dialogue's first caption");
+      } catch (error) {
+        const state = await page.Evaluate(
+          "JSON.stringify({ read: window.read_out, cycles: FadePage.machine_cycles, hidden: document.hidden })");
+        throw new Error(`${error.message}; by then ${state}`);
+      }
       const read = await page.Evaluate("window.read_out");
       const texts = read.slice(0, expected.length).map((caption) => caption.text);
       if (JSON.stringify(texts) !== JSON.stringify(expected)) {

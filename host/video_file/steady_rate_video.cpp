@@ -6,10 +6,10 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/record/media_error.h"
-#include "host/record/stream_encoder.h"
-#include "host/record/video_track.h"
-#include "host/record/yuv_picture.h"
+#include "host/video_file/media_error.h"
+#include "host/video_file/stream_encoder.h"
+#include "host/video_file/video_track.h"
+#include "host/video_file/yuv_picture.h"
 #include "machine/clock.h"
 
 namespace fade {
@@ -67,7 +67,7 @@ class SteadyRateVideo final : public VideoTrack {
   SteadyRateVideo(const SteadyRateVideo&) = delete;
   SteadyRateVideo& operator=(const SteadyRateVideo&) = delete;
 
-  void OnRefresh(std::uint64_t at_cycles, RefreshPicture& picture) override {
+  void OnRefresh(std::uint64_t at_cycles, PictureSource& picture) override {
     // The frames due before this refresh show the picture before it.
     SendFramesWhile(
         [&](std::uint64_t frame_at) { return frame_at < at_cycles * kFramesPerSecond; });

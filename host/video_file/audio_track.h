@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "host/record/media_file.h"
-#include "host/record/stream_encoder.h"
+#include "host/video_file/media_file.h"
+#include "host/video_file/stream_encoder.h"
 
 struct AVFrame;
 

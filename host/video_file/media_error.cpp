@@ -1,4 +1,4 @@
-#include "host/record/media_error.h"
+#include "host/video_file/media_error.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/record/media_file.h"
-#include "host/record/refresh_picture.h"
+#include "host/video_file/media_file.h"
+#include "host/video_file/video_file.h"
 
 namespace fade {
 
@@ -13,7 +13,7 @@ class VideoTrack {
  public:
   virtual ~VideoTrack() = default;
   // A display refresh at `at_cycles` shows `picture`.
-  virtual void OnRefresh(std::uint64_t at_cycles, RefreshPicture& picture) = 0;
+  virtual void OnRefresh(std::uint64_t at_cycles, PictureSource& picture) = 0;
   // The run ended at `end_cycles`: the last picture lasts until then.
   virtual void Finish(std::uint64_t end_cycles) = 0;
 };

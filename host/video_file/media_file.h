@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/record/container.h"
+#include "host/video_file/container.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,6 +38,8 @@ class MediaFile {
   // Creates the file and writes the header. The streams' time bases are final from here.
   void Open();
   bool opened() const { return opened_; }
+  // Whether Open got as far as creating the file, even if it then failed.
+  bool created() const { return context_ && context_->pb; }
 
   // Writes a packet of a stream, stamped in that stream's time base; takes its reference.
   void Write(AVPacket* packet);

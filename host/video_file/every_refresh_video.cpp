@@ -8,9 +8,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/record/media_error.h"
-#include "host/record/stream_encoder.h"
-#include "host/record/video_track.h"
+#include "host/video_file/media_error.h"
+#include "host/video_file/stream_encoder.h"
+#include "host/video_file/video_track.h"
 
 namespace fade {
 namespace {
@@ -18,8 +18,9 @@ namespace {
 // Encoded pictures kept for when they come back (a fade goes down through the greys it came
 // up through, a screen is cleared again); past this many bytes they are made anew.
 constexpr std::size_t kMostKeptBytes = std::size_t{256} << 20;
-// Slices of a frame, encoded side by side.
-constexpr int kSlices = 4;
+// Slices of a frame, encoded side by side. Many more than threads, so that the threads share
+// a frame evenly though its parts differ (a line of text beside a black band).
+constexpr int kSlices = 16;
 constexpr int kThreads = 2;
 
 class EveryRefreshVideo final : public VideoTrack {
@@ -60,7 +61,7 @@ class EveryRefreshVideo final : public VideoTrack {
   EveryRefreshVideo(const EveryRefreshVideo&) = delete;
   EveryRefreshVideo& operator=(const EveryRefreshVideo&) = delete;
 
-  void OnRefresh(std::uint64_t at_cycles, RefreshPicture& picture) override {
+  void OnRefresh(std::uint64_t at_cycles, PictureSource& picture) override {
     if (!last_ || (picture.may_differ() && picture.key() != last_key_)) {
       const AVPacket* packet = PacketFor(picture);
       av_packet_free(&last_);
@@ -83,7 +84,7 @@ class EveryRefreshVideo final : public VideoTrack {
   }
 
  private:
-  const AVPacket* PacketFor(RefreshPicture& picture) {
+  const AVPacket* PacketFor(PictureSource& picture) {
     const std::string& key = picture.key();
     if (const auto kept = kept_.find(key); kept != kept_.end()) return kept->second;
     AVFrame* frame = FreeFrame();

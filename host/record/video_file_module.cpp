@@ -1,0 +1,60 @@
+#include "host/record/video_file_module.h"
+
+#include <dlfcn.h>
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+namespace fade {
+namespace {
+
+// The folder the running program was started from.
+std::filesystem::path ProgramFolder() {
+  std::error_code failed;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+  return failed ? std::filesystem::path() : program.parent_path();
+}
+
+VideoFileMaker Load(std::string& error) {
+  const std::filesystem::path folder = ProgramFolder();
+  if (folder.empty()) {
+    error = "cannot find where the program is, to load its video encoders";
+    return nullptr;
+  }
+  const std::array<std::filesystem::path, 2> candidates = {
+      folder / kVideoFileModuleName,
+      (folder / FADE_MODULE_DIR_FROM_PROGRAM / kVideoFileModuleName).lexically_normal()};
+  std::string first_failure;
+  for (const std::filesystem::path& path : candidates) {
+    std::error_code failed;
+    if (!std::filesystem::exists(path, failed)) continue;
+    // Kept loaded for the rest of the run: its encoders may be in use until the end.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+      const char* reason = ::dlerror();
+      error = std::string("cannot load the video encoders: ") + (reason ? reason : path.c_str());
+      return nullptr;
+    }
+    auto entry = reinterpret_cast<VideoFileEntry>(::dlsym(module, kVideoFileEntryName));
+    if (!entry) {
+      error = "cannot load the video encoders: " + path.string() + " is not fade's";
+      return nullptr;
+    }
+    return entry();
+  }
+  error = std::string("cannot load the video encoders: ") + kVideoFileModuleName +
+          " is missing from " + candidates.back().parent_path().string();
+  return nullptr;
+}
+
+}  // namespace
+
+VideoFileMaker LoadVideoFileModule(std::string& error) {
+  static std::string failure;
+  static const VideoFileMaker maker = Load(failure);
+  if (!maker) error = failure;
+  return maker;
+}
+
+}  // namespace fade
