@@ -12,10 +12,9 @@ fade=$(realpath "${1:-build/release/fade}")
 # The prompt shows about 7 s into the intro; the wait is then measured for 10 s.
 readonly kPromptAfterSeconds=9
 readonly kMeasureSeconds=10
-ticks_per_second=$(getconf CLK_TCK)
-
-# Processor time (user + system, in clock ticks) of a process so far.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Processor time of a process so far, in nanoseconds: the scheduler's count for each of its
+# threads (finer than the clock ticks of /proc/PID/stat, which are 10 ms each).
+cpu_nanoseconds() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { print sum }'; }
 
 # The fade process among the children of a shell, found through /proc.
 find_fade() {
@@ -34,12 +33,12 @@ measure() {
   local name=$1 pid=$2
   sleep "$kPromptAfterSeconds"
   local before
-  before=$(cpu_ticks "$pid")
+  before=$(cpu_nanoseconds "$pid")
   sleep "$kMeasureSeconds"
   local after
-  after=$(cpu_ticks "$pid")
-  awk -v n="$name" -v t=$((after - before)) -v s="$kMeasureSeconds" -v hz="$ticks_per_second" \
-    'BEGIN { printf "%-34s %.2f %% of one core over %d s\n", n, 100 * t / hz / s, s }'
+  after=$(cpu_nanoseconds "$pid")
+  awk -v n="$name" -v t=$((after - before)) -v s="$kMeasureSeconds" \
+    'BEGIN { printf "%-34s %.2f %% of one core over %d s\n", n, 100 * t / 1e9 / s, s }'
 }
 
 # In a terminal.
@@ -51,7 +50,8 @@ tmux -L "$socket" kill-server 2>/dev/null
 # In a window.
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
-    '$fade' --display=window --mute & sleep $((kPromptAfterSeconds + kMeasureSeconds + 1)); kill %1" &
+    '$fade' --display=window --mute & sleep $((kPromptAfterSeconds + kMeasureSeconds + 1))
+    kill %1; wait %1" &
   xvfb=$!
   pid=$(find_fade) && measure "CPU at the key prompt, window" "$pid"
   wait "$xvfb" 2>/dev/null
