@@ -344,7 +344,7 @@ TEST(PacerTest, KeysFromTheHostEndBothKindsOfWait) {
 }
 
 // At the intro's prompt nothing changes until a key comes. Paced, the host then waits for one
-// a tenth of a second at a time instead of waking at every refresh, and the pace is kept,
+// kIdleWait at a time instead of waking at every refresh, and the pace is kept,
 // also when the waits end early (something came that was no key).
 TEST(PacerTest, WaitingForAKeyWakesTheHostSeldomAndKeepsThePace) {
   struct Case {
@@ -369,10 +369,11 @@ TEST(PacerTest, WaitingForAKeyWakesTheHostSeldomAndKeepsThePace) {
     RunIntro(pc.machine);
 
     if (!c.waits_end_early) {
-      // From about 7 s to 30 s the program waited: about ten waits a second, each a tenth of
-      // a second past a refresh at most, instead of sixty sleeps.
-      EXPECT_GT(presenter.waits.size(), 200u);
-      EXPECT_LT(presenter.waits.size(), 240u);
+      // From about 7 s to 30 s the program waited: a wait every kIdleWait, each that long past
+      // a refresh at most, instead of sixty sleeps a second.
+      const std::size_t waits_for_23s = std::chrono::seconds(23) / kIdleWait;
+      EXPECT_GT(presenter.waits.size(), waits_for_23s * 87 / 100);
+      EXPECT_LT(presenter.waits.size(), waits_for_23s * 105 / 100);
     }
     for (const auto wait : presenter.waits) EXPECT_LE(wait, kIdleWait + 17ms);
     // Real time still followed machine time: the run took as long as its machine time.

@@ -22,7 +22,7 @@ inline constexpr std::chrono::milliseconds kLongestCatchUp{250};
 
 // While the program can only wait for a key, real-time pacing waits this long for one (or any
 // other event of this computer) at a time, then makes up the refreshes it let pass at once.
-inline constexpr std::chrono::milliseconds kIdleWait{100};
+inline constexpr std::chrono::milliseconds kIdleWait{200};
 
 // How long a sound device may go without coming for samples before it counts as stopped. Time
 // this process spent stopped does not count.
