@@ -4,6 +4,7 @@
 
 #include "machine/clock.h"
 #include "machine/display_adapter.h"
+#include "machine/display_modes.h"
 
 namespace fade {
 
@@ -15,6 +16,11 @@ inline constexpr std::uint64_t kBlinkHalfPeriodRefreshes = 16;
 // Whether blinking characters show their foreground at a moment of machine time.
 constexpr bool BlinkVisible(std::uint64_t now_cycles, unsigned refresh_hz) {
   return (CountAtRate(now_cycles, refresh_hz) / kBlinkHalfPeriodRefreshes) % 2 == 0;
+}
+
+// The same for what `display` shows, at its mode's refresh rate.
+inline bool BlinkVisible(const DisplayAdapter& display, std::uint64_t now_cycles) {
+  return BlinkVisible(now_cycles, RefreshHz(display.mode().number));
 }
 
 // Whether the picture has anything that blinks (only text mode does).

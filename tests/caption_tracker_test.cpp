@@ -34,8 +34,7 @@ struct TrackedRun : FrameSink {
   }
   HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
     screens.OnRefresh(display, now_cycles);
-    tracker.Observe(display, BlinkVisible(now_cycles, RefreshHz(display.mode().number)),
-                    now_cycles);
+    tracker.Observe(display, BlinkVisible(display, now_cycles), now_cycles);
     for (std::string& text : tracker.TakeStarted())
       started.push_back({now_cycles, std::move(text)});
     return HostAnswer::kGoOn;

@@ -30,7 +30,6 @@
 #include "host/system/terminal_text.h"
 #include "host/system/termination_signals.h"
 #include "machine/blink.h"
-#include "machine/display_modes.h"
 #include "machine/machine.h"
 #include "machine/pc_keyboard.h"
 #include "sound/speaker_output.h"
@@ -252,8 +251,7 @@ int RunLive(const Options& options) {
   if (progress) progress->Finish();
   const bool ended_by_itself = !machine.end_request.made() && !TerminationRequested();
   const DisplayAdapter& screen = machine.display;
-  front_end->Finish(screen,
-                    BlinkVisible(machine.clock.now_cycles(), RefreshHz(screen.mode().number)),
+  front_end->Finish(screen, BlinkVisible(screen, machine.clock.now_cycles()),
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
   front_end.reset();
   // Reported once the terminal is given back, so that the lines are read.

@@ -2,7 +2,6 @@
 
 #include "machine/blink.h"
 #include "machine/clock.h"
-#include "machine/display_modes.h"
 #include "sound/sample_clock.h"
 
 namespace fade {
@@ -19,28 +18,20 @@ Pacer::Pacer(FrontEnd& front_end, Machine& machine, std::function<bool()> end_re
       end_requested_(std::move(end_requested)),
       audio_(real_time_ ? front_end.clock().audio : nullptr) {}
 
-bool Pacer::NeedsPresent(const DisplayAdapter& display, bool blink_visible) const {
-  if (frames_presented_ == 0 && waiting_frames_.empty()) return true;
-  if (display.generation() != shown_generation_) return true;
-  return blink_visible != shown_blink_visible_ && HasBlinkingCells(display);
-}
-
 void Pacer::Present(const DisplayAdapter& display, bool blink_visible) {
   front_end_.Show(display, blink_visible);
   ++frames_presented_;
 }
 
 HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
-  const bool blink_visible = BlinkVisible(now_cycles, RefreshHz(display.mode().number));
-  if (NeedsPresent(display, blink_visible)) {
+  const bool blink_visible = BlinkVisible(display, now_cycles);
+  if (shown_.MayDiffer(display, blink_visible)) {
     if (audio_) {
       // The machine is ahead of what is heard: the frame waits for its sound.
       waiting_frames_.push_back(WaitingFrame{SamplesBefore(now_cycles), display, blink_visible});
     } else {
       Present(display, blink_visible);
     }
-    shown_generation_ = display.generation();
-    shown_blink_visible_ = blink_visible;
   }
   front_end_.DeliverKeys(machine_.keyboard);
   // Once the end is asked for, termination runs at once, without waiting.

@@ -10,6 +10,7 @@
 #include "machine/host_interfaces.h"
 #include "machine/keyboard.h"
 #include "machine/machine.h"
+#include "machine/picture_change.h"
 
 namespace fade {
 
@@ -67,7 +68,6 @@ class Pacer final : public FrameSink {
     bool blink_visible;
   };
 
-  bool NeedsPresent(const DisplayAdapter& display, bool blink_visible) const;
   void Present(const DisplayAdapter& display, bool blink_visible);
   // Shows the newest waiting frame whose moment has been reached, dropping older ones.
   void PresentFramesUpTo(std::uint64_t samples);
@@ -91,8 +91,7 @@ class Pacer final : public FrameSink {
   std::deque<WaitingFrame> waiting_frames_;
   bool started_ = false;
   std::chrono::nanoseconds origin_{};  // real time at machine time 0
-  std::uint64_t shown_generation_ = 0;
-  bool shown_blink_visible_ = true;
+  PictureChangeWatch shown_;           // the picture last shown, or waiting to be
   std::uint64_t frames_presented_ = 0;
   bool ended_by_host_ = false;
 };

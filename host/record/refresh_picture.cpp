@@ -1,18 +1,13 @@
 #include "host/record/refresh_picture.h"
 
 #include "machine/blink.h"
-#include "machine/display_modes.h"
 
 namespace fade {
 
 void RefreshPicture::Begin(const DisplayAdapter& display, std::uint64_t now_cycles) {
   display_ = &display;
-  blink_visible_ = BlinkVisible(now_cycles, RefreshHz(display.mode().number));
-  may_differ_ = !started_ || display.generation() != last_generation_ ||
-                (blink_visible_ != last_blink_visible_ && HasBlinkingCells(display));
-  started_ = true;
-  last_generation_ = display.generation();
-  last_blink_visible_ = blink_visible_;
+  blink_visible_ = BlinkVisible(display, now_cycles);
+  may_differ_ = change_.MayDiffer(display, blink_visible_);
   key_.reset();
   own_ready_ = false;
 }

@@ -8,6 +8,7 @@
 #include "host/picture/sharp_scaler.h"
 #include "host/video_file/video_file.h"
 #include "machine/display_adapter.h"
+#include "machine/picture_change.h"
 #include "machine/rasteriser.h"
 
 namespace fade {
@@ -36,9 +37,7 @@ class RefreshPicture final : public PictureSource {
   const DisplayAdapter* display_ = nullptr;
   bool blink_visible_ = true;
   bool may_differ_ = true;
-  bool started_ = false;
-  std::uint64_t last_generation_ = 0;
-  bool last_blink_visible_ = true;
+  PictureChangeWatch change_;
   std::optional<std::string> key_;
   bool own_ready_ = false;
   Picture own_;

@@ -16,7 +16,9 @@ std::filesystem::path ProgramFolder() {
   return failed ? std::filesystem::path() : program.parent_path();
 }
 
-VideoFileMaker Load(std::string& error) {
+}  // namespace
+
+VideoFileMaker LoadVideoFileModule(std::string& error) {
   const std::filesystem::path folder = ProgramFolder();
   if (folder.empty()) {
     error = "cannot find where the program is, to load its video encoders";
@@ -46,15 +48,6 @@ VideoFileMaker Load(std::string& error) {
   error = std::string("cannot load the video encoders: ") + kVideoFileModuleName +
           " is missing from " + candidates.back().parent_path().string();
   return nullptr;
-}
-
-}  // namespace
-
-VideoFileMaker LoadVideoFileModule(std::string& error) {
-  static std::string failure;
-  static const VideoFileMaker maker = Load(failure);
-  if (!maker) error = failure;
-  return maker;
 }
 
 }  // namespace fade

@@ -8,7 +8,7 @@ namespace fade {
 
 // The video encoders, loaded from their module: next to the program (as built), else where
 // the program's installation keeps it. Nothing, with the one-line reason, when it cannot be
-// loaded. Loaded once; later calls give the same answer.
+// loaded.
 VideoFileMaker LoadVideoFileModule(std::string& error);
 
 }  // namespace fade

@@ -6,6 +6,7 @@
 
 #include "host/captions/caption_tracker.h"
 #include "machine/host_interfaces.h"
+#include "machine/picture_change.h"
 
 namespace fade {
 
@@ -20,9 +21,7 @@ class PageCaptions final : public FrameSink {
  private:
   CaptionTracker tracker_;
   FrameSink& next_;
-  bool started_ = false;
-  std::uint64_t generation_ = 0;
-  bool blink_visible_ = true;
+  PictureChangeWatch change_;
 };
 
 }  // namespace fade

@@ -13,7 +13,6 @@
 #include "host/web/web_audio_output.h"
 #include "host/web/web_front_end.h"
 #include "machine/blink.h"
-#include "machine/display_modes.h"
 #include "machine/machine.h"
 #include "sound/speaker_output.h"
 
@@ -81,9 +80,7 @@ int RunInPage() {
   if (speaker) speaker->Finish(machine.clock.now_cycles());
   pacer.Finish();
   const DisplayAdapter& screen = machine.display;
-  front_end->Finish(screen,
-                    BlinkVisible(machine.clock.now_cycles(), RefreshHz(screen.mode().number)),
-                    RunEnd::kByItself);
+  front_end->Finish(screen, BlinkVisible(screen, machine.clock.now_cycles()), RunEnd::kByItself);
   fade_page_finished(status.code);
   return status.code;
 }

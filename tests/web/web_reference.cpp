@@ -13,7 +13,6 @@
 
 #include "demo/driver.h"
 #include "machine/blink.h"
-#include "machine/display_modes.h"
 #include "machine/rasteriser.h"
 #include "machine/simulated_host.h"
 #include "sound/speaker_output.h"
@@ -44,7 +43,7 @@ class PictureAt final : public FrameSink {
   explicit PictureAt(std::uint64_t at_cycles) : at_cycles_(at_cycles) {}
   HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
     if (now_cycles < at_cycles_) return HostAnswer::kGoOn;
-    Rasterise(display, BlinkVisible(now_cycles, RefreshHz(display.mode().number)), picture);
+    Rasterise(display, BlinkVisible(display, now_cycles), picture);
     taken = true;
     return HostAnswer::kEndProgram;
   }
