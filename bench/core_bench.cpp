@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "demo/driver.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

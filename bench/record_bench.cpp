@@ -11,8 +11,8 @@
 #include "demo/driver.h"
 #include "demo/shown_texts.h"
 #include "host/record/recorder.h"
-#include "machine/simulated_host.h"
 #include "sound/speaker_output.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

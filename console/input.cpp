@@ -68,16 +68,15 @@ std::string Input::PollKey() {
   }
   const bool enhanced = lifecycle_.enhanced_keyboard();
   Keyboard& keyboard = machine_.keyboard;
-  for (;;) {
-    const auto key = keyboard.Read(enhanced);
-    if (!key) return {};
-    if (*key == kCtrlBreakWord) continue;
-    return TranslateKey(*key, enhanced);
-  }
+  std::optional<KeyWord> key = keyboard.Read(enhanced);
+  while (key && *key == kCtrlBreakWord) key = keyboard.Read(enhanced);
+  std::string result = key ? TranslateKey(*key, enhanced) : std::string{};
+  if (result.empty()) PassEmptyPolls();
+  return result;
 }
 
-void Input::RepeatEmptyPolls() {
-  if (lifecycle_.input_redirected() || machine_.keyboard.pending() > 0) return;
+void Input::PassEmptyPolls() {
+  if (machine_.keyboard.pending() > 0) return;
   machine_.keyboard.NoteWaitingForKey();
   const Duration poll = machine_.costs.Of(Work::kPollKey);
   const std::uint64_t polls = machine_.clock.ChargesBeforeNextEvent(poll);

@@ -22,11 +22,6 @@ class Input {
   // The next key as 0, 1 or 2 bytes; empty when none is waiting. Never waits. An empty result
   // costs no allocation. With redirected standard input, its end ends the program.
   std::string PollKey();
-  // The polls a loop that polls again at once makes before anything can arrive: until the
-  // machine's next event (a tick, a refresh, a key) the keyboard cannot change, so every one of
-  // them would find nothing, and their time passes in one step. Nothing when the input is
-  // redirected, where each poll reads.
-  void RepeatEmptyPolls();
 
   // Seconds since midnight, in hundredths, from the operating system's time of day.
   float TimerSeconds();
@@ -38,6 +33,12 @@ class Input {
   std::uint32_t random_state() const { return random_state_; }
 
  private:
+  // A poll that finds nothing is polled again at once by its caller, and until the machine's
+  // next event (a tick, a refresh, a key) the keyboard cannot change: every poll up to then
+  // would find nothing too, so their time passes here in one step, which changes no timing.
+  // The keyboard learns that the program waits for a key.
+  void PassEmptyPolls();
+
   Machine& machine_;
   const Lifecycle& lifecycle_;
   std::uint32_t random_state_ = kRandomStartState;

@@ -46,9 +46,9 @@ void KeyPrompt(Console& con) {
     con.screen.SetTextColor(piece.colour);
     con.screen.PrintInline(piece.text);
   }
-  // Any key ends the wait; which one does not matter and is not kept. The polls that cannot
-  // find a key are made in one step.
-  while (con.input.PollKey().empty()) con.input.RepeatEmptyPolls();
+  // Any key ends the wait; which one does not matter and is not kept.
+  while (con.input.PollKey().empty()) {
+  }
 }
 
 }  // namespace fade

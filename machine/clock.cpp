@@ -48,10 +48,6 @@ void MachineClock::Cancel(EventId id) {
   RefreshNextEventTime();
 }
 
-bool MachineClock::IsScheduled(EventId id) const {
-  return std::any_of(events_.begin(), events_.end(), [id](const Event& e) { return e.id == id; });
-}
-
 bool MachineClock::HasScheduled(EventPriority priority) const {
   return std::any_of(events_.begin(), events_.end(),
                      [priority](const Event& e) { return e.priority == priority; });

@@ -84,7 +84,6 @@ class MachineClock {
 
   EventId Schedule(std::uint64_t at_cycles, EventPriority priority, Callback callback);
   void Cancel(EventId id);
-  bool IsScheduled(EventId id) const;
   // Whether any event of this kind is waiting to fire.
   bool HasScheduled(EventPriority priority) const;
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace fade {
@@ -71,15 +72,22 @@ class Keyboard {
   std::size_t pending() const { return buffer_.size(); }
 
   // The program polls for a key in a loop and does nothing else: only a key can move it on.
-  // Told by the program; over when a key arrives.
-  void NoteWaitingForKey() { waiting_for_key_ = true; }
+  // Told by the program's key poll when it finds nothing; over when a key arrives. Whoever
+  // stands at the keyboard hears of each new wait through `on_wait` (before the poll returns).
+  void NoteWaitingForKey() {
+    if (waiting_for_key_) return;
+    waiting_for_key_ = true;
+    if (on_wait_) on_wait_();
+  }
   bool waiting_for_key() const { return waiting_for_key_; }
+  void OnWaitForKey(std::function<void()> on_wait) { on_wait_ = std::move(on_wait); }
 
  private:
   std::uint8_t model_byte_;
   bool enhanced_keyboard_;
   std::deque<KeyWord> buffer_;
   bool waiting_for_key_ = false;
+  std::function<void()> on_wait_;
   std::uint64_t print_screen_presses_ = 0;
 };
 

@@ -26,8 +26,6 @@ class SpeakerOutput {
     sound_.Finish(timer_.speaker_timeline(), end_cycles, sink_);
   }
 
-  std::uint64_t samples_rendered() const { return sound_.samples_rendered(); }
-
  private:
   const ProgrammableTimer& timer_;
   SoundSink& sink_;

@@ -31,7 +31,6 @@ class SpeakerSound {
   // long, or longer by the few samples a last step needs to settle at 0. Nothing after.
   void Finish(std::span<const SpeakerChange> timeline, std::uint64_t end_cycles, SoundSink& sink);
 
-  std::uint64_t samples_rendered() const { return synth_.taken(); }
   bool finished() const { return finished_; }
 
  private:

@@ -13,7 +13,7 @@
 #include "host/record/caption_spans.h"
 #include "host/record/webvtt_file.h"
 #include "machine/blink.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

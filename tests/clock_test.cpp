@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "machine/cost_model.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

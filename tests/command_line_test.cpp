@@ -121,6 +121,14 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--key-at=nan"}, "'--key-at=nan'"},
       {{"--key-at="}, "'--key-at='"},
       {{"--key-at"}, "'--key-at'"},
+      {{"--start-at=-0.5"}, "'--start-at=-0.5'"},
+      {{"--start-at=nan"}, "'--start-at=nan'"},
+      {{"--start-at=1e400"}, "'--start-at=1e400'"},
+      {{"--start-at=inf"}, "'--start-at=inf'"},
+      {{"--start-at=86400.1"}, "'--start-at=86400.1'"},
+      {{"--start-at=1:23"}, "'--start-at=1:23'"},
+      {{"--start-at="}, "'--start-at='"},
+      {{"--start-at"}, "'--start-at'"},
       {{"--time-of-day=24:00:00"}, "'--time-of-day=24:00:00'"},
       {{"--time-of-day=12:60:00"}, "'--time-of-day=12:60:00'"},
       {{"--time-of-day=12:00"}, "'--time-of-day=12:00'"},
@@ -185,6 +193,13 @@ TEST(CommandLineTest, TimeOfDayAndKeyMoments) {
     }
     EXPECT_EQ(result.options.key_at_cycles, c.keys);
   }
+}
+
+TEST(CommandLineTest, StartAtIsAMomentToTheNearestCycle) {
+  EXPECT_EQ(Parse({}).options.start_at_cycles, 0u);
+  EXPECT_EQ(Parse({"--start-at=0.5"}).options.start_at_cycles, 596'590u);
+  EXPECT_EQ(Parse({"--start-at=1e-6"}).options.start_at_cycles, 1u);
+  EXPECT_EQ(Parse({"--start-at=86400"}).options.start_at_cycles, std::uint64_t{86'400} * 1'193'180);
 }
 
 TEST(CommandLineTest, RecordingOptions) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade::testing {
 

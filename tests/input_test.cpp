@@ -158,13 +158,26 @@ TEST(PollKeyTest, BufferIsReadInOrderSkippingCtrlBreakAndDroppedKeys) {
   }
 }
 
-TEST(PollKeyTest, NoKeyReturnsEmptyAtOnce) {
+// An empty poll does not wait for a key: it stands for the polls its caller makes at once
+// after it, up to the machine's next event, before which nothing can arrive. It returns just
+// short of that event, so a key that comes with it is found by the next poll.
+TEST(PollKeyTest, NoKeyReturnsEmptyJustShortOfTheNextEvent) {
   Harness h;
   h.Run([&] {
-    const std::uint64_t before = h.pc.machine.clock.now_cycles();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(h.con.input.PollKey(), "");
     const Duration poll = h.pc.machine.costs.Of(Work::kPollKey);
-    EXPECT_LE(h.pc.machine.clock.now_cycles() - before, (poll * 3).whole_cycles() + 1);
+    const std::uint64_t before = h.pc.machine.clock.now_cycles();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(h.con.input.PollKey(), "");
+      EXPECT_EQ(h.pc.machine.clock.ChargesBeforeNextEvent(poll), 0u) << "poll " << i;
+    }
+    EXPECT_TRUE(h.pc.machine.keyboard.waiting_for_key());
+    // Three polls pass at most the refreshes between them.
+    const std::uint64_t refresh_cycles = kTimerClockHz / 60 + 1;
+    EXPECT_LE(h.pc.machine.clock.now_cycles() - before, 3 * refresh_cycles);
+    const std::uint64_t key_at = h.pc.machine.clock.now_cycles() + 1;
+    h.pc.QueueKeyAt(key_at, KeyWord{'k', 0x25});
+    EXPECT_EQ(h.con.input.PollKey(), "k");
+    EXPECT_LT(h.pc.machine.clock.now_cycles(), key_at + poll.whole_cycles() + 1);
   });
 }
 

@@ -14,10 +14,10 @@
 #include "fake_front_end.h"
 #include "harness.h"
 #include "host/command_line/command_line.h"
-#include "machine/simulated_host.h"
 #include "sound/band_limited_step.h"
 #include "sound/sample_clock.h"
 #include "sound/speaker_output.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

@@ -11,7 +11,7 @@
 #include "host/record/recorder.h"
 #include "host/terminal/key_decoder.h"
 #include "machine/pc_keyboard.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

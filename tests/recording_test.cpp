@@ -16,9 +16,9 @@ extern "C" {
 #include "demo/driver.h"
 #include "demo/shown_texts.h"
 #include "host/record/recorder.h"
-#include "machine/simulated_host.h"
 #include "sound/sample_clock.h"
 #include "sound/speaker_output.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

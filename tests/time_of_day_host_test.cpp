@@ -1,11 +1,11 @@
-#include "host/live/time_of_day_host.h"
+#include "host/run/time_of_day_host.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

@@ -39,6 +39,11 @@ constexpr std::string_view kUsage =
     "  --key-at=SECONDS the space bar is pressed at this moment of the intro's own time\n"
     "                   (may be given more than once); standard input is then not read\n"
     "                   for keys\n"
+    "  --start-at=SECONDS\n"
+    "                   show and sound the intro from this moment of its own time on,\n"
+    "                   computed up to it at once; with no --key-at, a moment past the\n"
+    "                   key prompt has the key pressed at the prompt; standard input is\n"
+    "                   then not read for keys. --wav and --record start there too\n"
     "  --record=FILE    also record the run as a video with its sound and captions:\n"
     "                   FILE.mkv is the lossless master (FFV1, a frame at every refresh,\n"
     "                   FLAC), FILE.mp4 is for sharing (H.264, 60 frames a second, AAC)\n"
@@ -121,6 +126,10 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       const auto moment = ParseMoment(value);
       if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
       result.options.key_at_cycles.push_back(*moment);
+    } else if (name == "--start-at" && has_value) {
+      const auto moment = ParseMoment(value);
+      if (!moment) return Mistake("a moment must be a number of seconds from 0 in", argument);
+      result.options.start_at_cycles = *moment;
     } else if (name == "--record" && has_value && !value.empty()) {
       if (!ContainerOf(value)) return Mistake("a recording must be .mkv or .mp4 in", argument);
       result.options.record_path = std::string(value);
@@ -162,9 +171,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       version.standard_output += "\n";
       return version;
     } else if (name == "--display" || name == "--speed" || name == "--volume" || name == "--wav" ||
-               name == "--time-of-day" || name == "--key-at" || name == "--record" ||
-               name == "--record-size" || name == "--screenshot" || name == "--screenshot-at" ||
-               name == "--captions") {
+               name == "--time-of-day" || name == "--key-at" || name == "--start-at" ||
+               name == "--record" || name == "--record-size" || name == "--screenshot" ||
+               name == "--screenshot-at" || name == "--captions") {
       return Mistake("option needs a value", argument);
     } else {
       return Mistake("unknown option", argument);

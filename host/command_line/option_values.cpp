@@ -5,7 +5,7 @@
 
 #include "host/picture/sharp_scaler.h"
 #include "host/record/recorder.h"
-#include "machine/clock.h"
+#include "host/run/moment.h"
 
 namespace fade {
 namespace {
@@ -29,9 +29,8 @@ std::optional<std::uint64_t> ParseMoment(std::string_view text) {
   double seconds = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, seconds);
-  if (error != std::errc{} || stop != end || !std::isfinite(seconds)) return std::nullopt;
-  if (seconds < 0 || seconds > kLatestMomentSeconds) return std::nullopt;
-  return static_cast<std::uint64_t>(std::llround(seconds * static_cast<double>(kTimerClockHz)));
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return MomentCycles(seconds);
 }
 
 std::optional<FrameSize> ParseFrameSize(std::string_view text) {

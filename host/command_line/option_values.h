@@ -4,12 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "host/run/moment.h"
 #include "machine/host_interfaces.h"
 
 namespace fade {
-
-// The longest moment of machine time an option may name: a day.
-inline constexpr double kLatestMomentSeconds = 86'400.0;
 
 // A moment of machine time in seconds ("5", "12.25"), as timer-clock cycles to the nearest;
 // nothing when it is negative, not a number or later than kLatestMomentSeconds.

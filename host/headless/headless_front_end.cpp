@@ -2,17 +2,16 @@
 
 #include <unistd.h>
 
+#include "host/front_end/front_end_sound.h"
 #include "host/terminal/terminal_display.h"
 
 namespace fade {
 namespace {
 
-constexpr std::chrono::milliseconds kDrainTimeout{500};
-
 class HeadlessFrontEnd final : public FrontEnd {
  public:
   HeadlessFrontEnd(const FrontEndRequest& request, std::unique_ptr<TerminalDisplay> keys,
-                   std::unique_ptr<SoundDevice> sound)
+                   FrontEndSound sound)
       : request_(request), keys_(std::move(keys)), sound_(std::move(sound)) {}
 
   void Show(const DisplayAdapter&, bool) override {}
@@ -28,29 +27,25 @@ class HeadlessFrontEnd final : public FrontEnd {
     }
   }
   bool shows_screen() const override { return false; }
-  RunClock clock() override {
-    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
-  }
-  SoundSink* speaker() override { return sound_.get(); }
+  RunClock clock() override { return sound_.clock(); }
+  SoundSink* speaker() override { return sound_.speaker(); }
 
   void Finish(const DisplayAdapter&, bool, RunEnd) override {
-    if (sound_) {
-      sound_->Drain(kDrainTimeout);
-      sound_.reset();
-    }
+    sound_.PlayOutAndClose();
     if (keys_) keys_->Finish(nullptr);
   }
 
  private:
   FrontEndRequest request_;
   std::unique_ptr<TerminalDisplay> keys_;
-  std::unique_ptr<SoundDevice> sound_;
+  FrontEndSound sound_;
 };
 
 }  // namespace
 
 std::unique_ptr<FrontEnd> OpenHeadlessFrontEnd(const FrontEndRequest& request, std::string&) {
-  std::unique_ptr<SoundDevice> sound = request.open_sound_device();
+  FrontEndSound sound(request);
+  sound.Open();
   std::unique_ptr<TerminalDisplay> keys;
   if (::isatty(STDIN_FILENO)) {
     // A terminal for input: its keys, raw, through the same decoding. Should that fail, the

@@ -10,19 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "demo/driver.h"
 #include "demo/shown_texts.h"
 #include "host/live/front_ends.h"
-#include "host/live/intro_length.h"
-#include "host/live/time_of_day_host.h"
 #include "host/pacing/pacer.h"
 #include "host/record/output_path.h"
 #include "host/record/progress_line.h"
 #include "host/record/recorder.h"
 #include "host/record/stills.h"
 #include "host/record/video_file_module.h"
+#include "host/run/assembled_run.h"
+#include "host/run/intro_length.h"
+#include "host/run/moment.h"
+#include "host/run/time_of_day_host.h"
 #include "host/sound/sdl_audio_output.h"
-#include "host/sound/sound_tee.h"
 #include "host/sound/wav_file.h"
 #include "host/system/posix_host_services.h"
 #include "host/system/real_time.h"
@@ -31,8 +31,6 @@
 #include "host/system/termination_signals.h"
 #include "machine/blink.h"
 #include "machine/machine.h"
-#include "machine/pc_keyboard.h"
-#include "sound/speaker_output.h"
 
 namespace fade {
 namespace {
@@ -41,9 +39,6 @@ namespace {
 constexpr int kWriteFailedExitCode = 2;
 // Exit code when standard input ended in an error rather than its end.
 constexpr int kInputFailedExitCode = 1;
-
-// The key --key-at presses: the space bar, alone.
-constexpr PhysicalKey kSpaceBar{0x39};
 
 void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -84,8 +79,42 @@ std::vector<std::string> OutputPaths(const Options& options) {
   return paths;
 }
 
+// The run the options ask for; `now` is this computer's time of day, for a run that sets none.
+RunValue RunValueOf(const Options& options, TimeOfDay now) {
+  RunValue value;
+  value.inputs.time_of_day = options.time_of_day.value_or(now);
+  value.inputs.key_at_cycles = options.key_at_cycles;
+  value.start_at_cycles = options.start_at_cycles;
+  value.speed = options.speed;
+  value.paced = options.paced;
+  return value;
+}
+
+// This computer's machine, with console output on the emulated screen when one is shown and
+// the output is the terminal, as on the PC; otherwise to the real standard output.
+MachineConfig MachineConfigFor(const FrontEnd& front_end) {
+  MachineConfig config = HostMachineConfig();
+  config.console_on_screen = front_end.shows_screen() && ::isatty(STDOUT_FILENO) != 0;
+  // A window's keys are the keyboard's, whatever standard input is.
+  if (front_end.is_keyboard()) config.standard_input = HandleDevice::kConsole;
+  return config;
+}
+
+// Why the run cannot start where the options say: the moment lies past the end of the run.
+std::optional<std::string> StartBeyondTheEnd(const Options& options) {
+  if (options.start_at_cycles == 0) return std::nullopt;
+  PosixHostServices computer;
+  const auto length = IntroLength(RunValueOf(options, computer.LocalTime()), HostMachineConfig());
+  if (!length || options.start_at_cycles <= *length) return std::nullopt;
+  char text[160];
+  std::snprintf(text, sizeof text, "--start-at=%.2f is past the end of the intro, at %.2f s",
+                MomentSeconds(options.start_at_cycles), MomentSeconds(*length));
+  return std::string(text);
+}
+
 RecordRequest RecordRequestFor(const Options& options, VideoFileMaker make_video_file) {
   RecordRequest request;
+  request.start_at_cycles = options.start_at_cycles;
   request.video_path = options.record_path;
   request.make_video_file = make_video_file;
   request.width = options.record_width;
@@ -142,6 +171,11 @@ int RunLive(const Options& options) {
     }
   }
 
+  if (const auto refusal = StartBeyondTheEnd(options)) {
+    std::fprintf(stderr, "fade: %s\n", refusal->c_str());
+    return kWriteFailedExitCode;
+  }
+
   // A recording's encoders are loaded only by a run that records.
   VideoFileMaker make_video_file = nullptr;
   if (options.record_path) {
@@ -180,32 +214,20 @@ int RunLive(const Options& options) {
   }
 
   PosixHostServices posix_host;
-  std::optional<TimeOfDayHost> set_time;
-  if (options.time_of_day) set_time.emplace(posix_host, *options.time_of_day);
-  HostServices& host = set_time ? static_cast<HostServices&>(*set_time) : posix_host;
-  MachineConfig config = HostMachineConfig();
-  // Console output goes on the emulated screen when one is shown and the output is the
-  // terminal, as on the PC; otherwise to the real standard output.
-  config.console_on_screen = front_end->shows_screen() && ::isatty(STDOUT_FILENO) != 0;
-  // Keys pressed at set moments come through the keyboard, as a window's do.
-  if (front_end->is_keyboard() || !options.key_at_cycles.empty()) {
-    config.standard_input = HandleDevice::kConsole;
-  }
-  Machine machine(config, host, CostModel(options.speed));
-  if (set_time) set_time->Follow(machine.clock);
-  for (const std::uint64_t at : options.key_at_cycles) {
-    machine.clock.Schedule(at, EventPriority::kKeyArrival,
-                           [&machine] { machine.keyboard.Press(kSpaceBar); });
-  }
+  AssembledRun run(RunValueOf(options, posix_host.LocalTime()), posix_host,
+                   MachineConfigFor(*front_end));
+  Machine& machine = run.machine();
+  run.EndWhen(TerminationRequested);
 
-  Pacer pacer(*front_end, machine, TerminationRequested);
+  Pacer pacer(*front_end, machine, TerminationRequested, run.first_sample());
   // A recording made faster than it plays shows how far it has come, when standard error is
   // a terminal that the picture is not on.
   std::optional<ProgressLine> progress;
   if (!options.paced && options.record_path && ::isatty(STDERR_FILENO) &&
       !front_end->draws_on_terminal()) {
     progress.emplace(
-        stderr, IntroLength(options, config), [&real_time] { return real_time.Now(); }, pacer);
+        stderr, IntroLength(run.value(), MachineConfigFor(*front_end)),
+        [&real_time] { return real_time.Now(); }, pacer);
   }
   std::unique_ptr<Recorder> recorder = Recorder::Create(
       RecordRequestFor(options, make_video_file), machine.keyboard,
@@ -216,25 +238,15 @@ int RunLive(const Options& options) {
     std::fprintf(stderr, "fade: %s\n", TerminalSafe(error).c_str());
     return kWriteFailedExitCode;
   }
-
-  SoundTee sound(
-      {wav.get(), front_end->speaker(), recorder->hears_sound() ? recorder.get() : nullptr});
-  std::unique_ptr<SpeakerOutput> speaker;
-  std::unique_ptr<SoundBeforePicture> sound_first;
-  if (!sound.empty()) {
-    speaker = std::make_unique<SpeakerOutput>(machine.timer, sound, options.sound);
-    sound_first = std::make_unique<SoundBeforePicture>(*speaker, *recorder);
-    machine.SetFrameSink(sound_first.get());
-  } else {
-    machine.SetFrameSink(recorder.get());
-  }
+  run.Hear({wav.get(), front_end->speaker(), recorder->hears_sound() ? recorder.get() : nullptr},
+           options.sound);
 
   ExitStatus status;
   try {
-    status = RunIntro(machine);
+    status = run.Play(*recorder);
   } catch (...) {
     // Whatever escaped leaves complete files behind; the program's last error path reports it.
-    if (speaker) speaker->Finish(machine.clock.now_cycles());
+    run.FinishSound();
     std::string ignored;
     if (wav) wav->Close(ignored);
     recorder->Finish(machine.clock.now_cycles());
@@ -242,7 +254,7 @@ int RunLive(const Options& options) {
   }
 
   // The speaker is silent by now; the sound ends there, played out before the device closes.
-  if (speaker) speaker->Finish(machine.clock.now_cycles());
+  run.FinishSound();
   pacer.Finish();
   // The files are complete before the front end may hold its last screen for a while.
   std::string wav_error;

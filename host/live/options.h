@@ -28,6 +28,9 @@ struct Options {
   // Machine times at which the space bar is pressed. Given any, standard input is not read
   // for keys: the keyboard is the machine's, as with a window.
   std::vector<std::uint64_t> key_at_cycles;
+  // The moment of machine time the run is shown and heard from: it is computed up to there at
+  // once. With no key set, a moment past the key prompt has the key pressed at the prompt.
+  std::uint64_t start_at_cycles = 0;
   std::optional<std::string> record_path;  // .mkv or .mp4
   // The 4:3 size of the recording and of the enlarged stills.
   int record_width = kDefaultRecordWidth;

@@ -11,16 +11,17 @@ std::chrono::nanoseconds MachineTimeToReal(std::uint64_t cycles) {
   return std::chrono::nanoseconds(static_cast<std::int64_t>(CountAtRate(cycles, kNsPerSecond)));
 }
 
-Pacer::Pacer(FrontEnd& front_end, Machine& machine, std::function<bool()> end_requested)
+Pacer::Pacer(FrontEnd& front_end, Machine& machine, std::function<bool()> end_requested,
+             std::uint64_t first_sample)
     : front_end_(front_end),
       machine_(machine),
       real_time_(front_end.clock().real_time),
       end_requested_(std::move(end_requested)),
-      audio_(real_time_ ? front_end.clock().audio : nullptr) {}
+      audio_(real_time_ ? front_end.clock().audio : nullptr),
+      first_sample_(first_sample) {}
 
 void Pacer::Present(const DisplayAdapter& display, bool blink_visible) {
   front_end_.Show(display, blink_visible);
-  ++frames_presented_;
 }
 
 HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
@@ -28,7 +29,9 @@ HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cyc
   if (shown_.MayDiffer(display, blink_visible)) {
     if (audio_) {
       // The machine is ahead of what is heard: the frame waits for its sound.
-      waiting_frames_.push_back(WaitingFrame{SamplesBefore(now_cycles), display, blink_visible});
+      const std::uint64_t run_samples = SamplesBefore(now_cycles);
+      const std::uint64_t at = run_samples > first_sample_ ? run_samples - first_sample_ : 0;
+      waiting_frames_.push_back(WaitingFrame{at, display, blink_visible});
     } else {
       Present(display, blink_visible);
     }

@@ -45,9 +45,11 @@ class Pacer final : public FrameSink {
  public:
   // The front end's clock paces the run: without real time the machine runs as fast as it is
   // computed (and a sound device is not used); without a sound device real time is the clock.
+  // `first_sample`: the run's sample that the device plays first (a run shown from a later
+  // moment than its start).
   Pacer(
       FrontEnd& front_end, Machine& machine,
-      std::function<bool()> end_requested = [] { return false; });
+      std::function<bool()> end_requested = [] { return false; }, std::uint64_t first_sample = 0);
 
   HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override;
 
@@ -57,7 +59,6 @@ class Pacer final : public FrameSink {
 
   // Whether the host ended the program before it ended by itself.
   bool ended_by_host() const { return ended_by_host_; }
-  std::uint64_t frames_presented() const { return frames_presented_; }
   // Whether a sound device was the clock and then stopped coming for samples.
   bool audio_stalled() const { return audio_stalled_; }
 
@@ -87,12 +88,12 @@ class Pacer final : public FrameSink {
   RealTimeClock* real_time_;
   std::function<bool()> end_requested_;
   AudioClock* audio_;
+  std::uint64_t first_sample_;
   bool audio_stalled_ = false;
   std::deque<WaitingFrame> waiting_frames_;
   bool started_ = false;
   std::chrono::nanoseconds origin_{};  // real time at machine time 0
   PictureChangeWatch shown_;           // the picture last shown, or waiting to be
-  std::uint64_t frames_presented_ = 0;
   bool ended_by_host_ = false;
 };
 

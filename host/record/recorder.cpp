@@ -34,13 +34,14 @@ class RecordingParts {
 
   void OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) {
     picture_.Begin(display, now_cycles);
+    const std::uint64_t file_cycles = FileTime(now_cycles);
     if (video_ || captions_file_) {
-      tracker_.Observe(display, picture_.blink_visible(), now_cycles, picture_.may_differ());
+      tracker_.Observe(display, picture_.blink_visible(), file_cycles, picture_.may_differ());
     }
     if (video_) {
       Guard([&] {
         PassCaptionsOn();
-        video_->OnRefresh(now_cycles, picture_);
+        video_->OnRefresh(file_cycles, picture_);
       });
     }
     stills_.OnRefresh(display, picture_.blink_visible(), now_cycles);
@@ -57,11 +58,11 @@ class RecordingParts {
   bool hears_sound() const { return video_ != nullptr; }
 
   bool Finish(std::uint64_t end_cycles) {
-    tracker_.Finish(end_cycles);
+    tracker_.Finish(FileTime(end_cycles));
     if (video_) {
       Guard([&] {
         PassCaptionsOn();
-        video_->Finish(end_cycles);
+        video_->Finish(FileTime(end_cycles));
       });
     }
     if (captions_file_) {
@@ -82,6 +83,11 @@ class RecordingParts {
   }
 
  private:
+  // The files' time: machine time from the moment the run is shown from.
+  std::uint64_t FileTime(std::uint64_t cycles) const {
+    return cycles > request_.start_at_cycles ? cycles - request_.start_at_cycles : 0;
+  }
+
   void CreateVideo(const std::string& path) {
     try {
       if (!request_.make_video_file) throw std::runtime_error("the video encoders are missing");

@@ -32,6 +32,9 @@ struct RecordRequest {
   std::optional<std::uint64_t> still_at_cycles;
   std::optional<std::string> still_path;
   std::string numbered_stills_folder = ".";  // where Print Screen's stills go
+  // The moment the run is shown from: the video's and the captions' time 0. A still's moment
+  // stays the intro's own time.
+  std::uint64_t start_at_cycles = 0;
 };
 
 class RecordingParts;

@@ -19,14 +19,10 @@ class RefreshPicture final : public PictureSource {
  public:
   RefreshPicture(int width, int height) : scaler_(width, height) {}
 
-  int width() const { return scaler_.width(); }
-  int height() const { return scaler_.height(); }
-
   // A refresh begins: the display as it is now.
   void Begin(const DisplayAdapter& display, std::uint64_t now_cycles);
   bool may_differ() const override { return may_differ_; }
   bool blink_visible() const { return blink_visible_; }
-  const DisplayAdapter& display() const { return *display_; }
 
   const std::string& key() override;
   // The picture at the mode's own size.

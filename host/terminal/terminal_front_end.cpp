@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "host/front_end/front_end_sound.h"
 #include "host/terminal/terminal_colours.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_glyphs.h"
@@ -11,13 +12,10 @@
 namespace fade {
 namespace {
 
-constexpr std::chrono::milliseconds kDrainTimeout{500};
-
 class TerminalFrontEnd final : public FrontEnd {
  public:
-  TerminalFrontEnd(const FrontEndRequest& request, std::unique_ptr<SoundDevice> sound,
-                   std::unique_ptr<TerminalDisplay> terminal)
-      : request_(request), sound_(std::move(sound)), terminal_(std::move(terminal)) {}
+  TerminalFrontEnd(FrontEndSound sound, std::unique_ptr<TerminalDisplay> terminal)
+      : sound_(std::move(sound)), terminal_(std::move(terminal)) {}
 
   void Show(const DisplayAdapter& display, bool blink_visible) override {
     terminal_->Present(display, blink_visible);
@@ -29,23 +27,17 @@ class TerminalFrontEnd final : public FrontEnd {
   }
   bool shows_screen() const override { return true; }
   bool draws_on_terminal() const override { return true; }
-  RunClock clock() override {
-    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
-  }
-  SoundSink* speaker() override { return sound_.get(); }
+  RunClock clock() override { return sound_.clock(); }
+  SoundSink* speaker() override { return sound_.speaker(); }
 
   void Finish(const DisplayAdapter& final_screen, bool, RunEnd how) override {
-    if (sound_) {
-      sound_->Drain(kDrainTimeout);
-      sound_.reset();
-    }
+    sound_.PlayOutAndClose();
     // The screen the program leaves behind stays on the terminal, below it the shell.
     terminal_->Finish(how == RunEnd::kByItself ? &final_screen : nullptr);
   }
 
  private:
-  FrontEndRequest request_;
-  std::unique_ptr<SoundDevice> sound_;
+  FrontEndSound sound_;
   std::unique_ptr<TerminalDisplay> terminal_;
 };
 
@@ -71,14 +63,15 @@ std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, s
   }
   // The sound card first, so that a notice about it is readable before the terminal takes
   // over the screen.
-  std::unique_ptr<SoundDevice> sound = request.open_sound_device();
+  FrontEndSound sound(request);
+  sound.Open();
   const char* colorterm = std::getenv("COLORTERM");
   auto terminal = TerminalDisplay::Open(
       TerminalSession::Use::kFullScreen,
       ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt, term),
       *request.real_time, error, GlyphSetOfLocale());
   if (!terminal) return nullptr;
-  return std::make_unique<TerminalFrontEnd>(request, std::move(sound), std::move(terminal));
+  return std::make_unique<TerminalFrontEnd>(std::move(sound), std::move(terminal));
 }
 
 }  // namespace fade

@@ -6,9 +6,6 @@
 namespace fade {
 namespace {
 
-// Longer than the sound queue and the device's own buffer together.
-constexpr std::chrono::milliseconds kDrainTimeout{500};
-
 KeyModifiers ModifiersOf(int bits) {
   return KeyModifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0,
                       (bits & 16) != 0};
@@ -16,8 +13,9 @@ KeyModifiers ModifiersOf(int bits) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const FrontEndRequest& request)
-    : request_(request), sound_(request_.open_sound_device()) {}
+WebFrontEnd::WebFrontEnd(const FrontEndRequest& request) : request_(request), sound_(request) {
+  sound_.Open();
+}
 
 void WebFrontEnd::Show(const DisplayAdapter& display, bool blink_visible) {
   Rasterise(display, blink_visible, picture_);
@@ -45,7 +43,7 @@ void WebFrontEnd::WaitForInput(std::chrono::milliseconds timeout) {
 }
 
 void WebFrontEnd::Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd) {
-  if (sound_) sound_->Drain(kDrainTimeout);
+  sound_.PlayOutAndClose();
   // The screen the program leaves behind stays, as it would on the PC.
   Show(final_screen, blink_visible);
 }

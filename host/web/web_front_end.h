@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/front_end/front_end.h"
+#include "host/front_end/front_end_sound.h"
 #include "machine/rasteriser.h"
 
 namespace fade {
@@ -22,13 +23,13 @@ class WebFrontEnd final : public FrontEnd {
   void WaitForInput(std::chrono::milliseconds timeout) override;
   bool shows_screen() const override { return true; }
   bool is_keyboard() const override { return true; }
-  RunClock clock() override { return RunClock{request_.real_time, sound_.get()}; }
-  SoundSink* speaker() override { return sound_.get(); }
+  RunClock clock() override { return sound_.clock(); }
+  SoundSink* speaker() override { return sound_.speaker(); }
   void Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd how) override;
 
  private:
   FrontEndRequest request_;
-  std::unique_ptr<SoundDevice> sound_;
+  FrontEndSound sound_;
   Picture picture_;
   std::vector<std::uint8_t> rgba_;
 };

@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "demo/driver.h"
 #include "demo/shown_texts.h"
 #include "host/pacing/pacer.h"
+#include "host/run/assembled_run.h"
+#include "host/run/moment.h"
 #include "host/web/browser_time.h"
 #include "host/web/dom_keys.h"
 #include "host/web/page_captions.h"
@@ -14,12 +15,9 @@
 #include "host/web/web_front_end.h"
 #include "machine/blink.h"
 #include "machine/machine.h"
-#include "sound/speaker_output.h"
 
 namespace fade {
 namespace {
-
-constexpr std::uint16_t kSpaceBarSet1 = 0x39;
 
 // Tells the page the machine time at every refresh and whether the picture changed, then
 // passes the refresh on.
@@ -43,7 +41,13 @@ class RefreshReport final : public FrameSink {
 // Audio does not play).
 int RunInPage() {
   PageHostServices host;
-  Machine machine(MachineConfig{}, host);
+  RunValue value;
+  value.inputs.time_of_day = host.LocalTime();
+  if (const auto key_at = MomentCycles(fade_page_key_at_seconds())) {
+    value.inputs.key_at_cycles.push_back(*key_at);
+  }
+  AssembledRun run(value, host, MachineConfig{});
+  Machine& machine = run.machine();
 
   BrowserTime time;
   FrontEndRequest request;
@@ -52,32 +56,18 @@ int RunInPage() {
   std::string error;
   const std::unique_ptr<FrontEnd> front_end = OpenWebFrontEnd(request, error);
 
-  // Tests fix the moment a key arrives, so that a run can be repeated exactly.
-  if (const double key_at = fade_page_key_at_seconds(); key_at >= 0) {
-    machine.clock.Schedule(static_cast<std::uint64_t>(key_at * kTimerClockHz),
-                           EventPriority::kKeyArrival,
-                           [&machine] { machine.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
-  }
-
   // As in a live run: the sound first, then the captions where a recording would be, then the
   // pacer.
-  Pacer pacer(*front_end, machine);
+  Pacer pacer(
+      *front_end, machine, [] { return false; }, run.first_sample());
   const std::vector<std::string> texts = ShownTexts();
   PageCaptions captions(texts, pacer);
-  std::unique_ptr<SpeakerOutput> speaker;
-  std::unique_ptr<SoundBeforePicture> sound_first;
-  FrameSink* pacing = &captions;
-  if (SoundSink* sink = front_end->speaker()) {
-    speaker = std::make_unique<SpeakerOutput>(machine.timer, *sink);
-    sound_first = std::make_unique<SoundBeforePicture>(*speaker, captions);
-    pacing = sound_first.get();
-  }
-  RefreshReport report(*pacing);
-  machine.SetFrameSink(&report);
+  RefreshReport report(captions);
+  run.Hear({front_end->speaker()});
 
-  const ExitStatus status = RunIntro(machine);
+  const ExitStatus status = run.Play(report);
 
-  if (speaker) speaker->Finish(machine.clock.now_cycles());
+  run.FinishSound();
   pacer.Finish();
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen, BlinkVisible(screen, machine.clock.now_cycles()), RunEnd::kByItself);

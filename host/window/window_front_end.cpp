@@ -1,22 +1,20 @@
 #include "host/window/window_front_end.h"
 
+#include "host/front_end/front_end_sound.h"
 #include "host/window/sdl_window.h"
 
 namespace fade {
 namespace {
 
-// Longer than the sound queue and the device's buffer together.
-constexpr std::chrono::milliseconds kDrainTimeout{500};
-
 class WindowFrontEnd final : public FrontEnd {
  public:
   WindowFrontEnd(const FrontEndRequest& request, std::unique_ptr<SdlWindow> window)
-      : request_(request), window_(std::move(window)) {
+      : request_(request), window_(std::move(window)), sound_(request) {
     // Opened once the window is there: a run without a display never touches the sound card.
-    sound_ = request_.open_sound_device();
+    sound_.Open();
   }
   ~WindowFrontEnd() override {
-    sound_.reset();  // before the window, which shuts SDL down
+    sound_.PlayOutAndClose();  // before the window, which shuts SDL down
     window_.reset();
   }
   WindowFrontEnd(const WindowFrontEnd&) = delete;
@@ -30,16 +28,11 @@ class WindowFrontEnd final : public FrontEnd {
   void WaitForInput(std::chrono::milliseconds timeout) override { window_->WaitForEvent(timeout); }
   bool shows_screen() const override { return true; }
   bool is_keyboard() const override { return true; }
-  RunClock clock() override {
-    return RunClock{request_.paced ? request_.real_time : nullptr, sound_.get()};
-  }
-  SoundSink* speaker() override { return sound_.get(); }
+  RunClock clock() override { return sound_.clock(); }
+  SoundSink* speaker() override { return sound_.speaker(); }
 
   void Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd how) override {
-    if (sound_) {
-      sound_->Drain(kDrainTimeout);
-      sound_.reset();
-    }
+    sound_.PlayOutAndClose();
     if (how != RunEnd::kByItself) return;
     // The screen the program leaves behind stays, as it would on the PC, until a key.
     window_->Present(final_screen, blink_visible);
@@ -49,7 +42,7 @@ class WindowFrontEnd final : public FrontEnd {
  private:
   FrontEndRequest request_;
   std::unique_ptr<SdlWindow> window_;
-  std::unique_ptr<SoundDevice> sound_;
+  FrontEndSound sound_;
 };
 
 }  // namespace

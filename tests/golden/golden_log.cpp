@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "demo/driver.h"
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 namespace fade::testing {
 namespace {

@@ -14,9 +14,9 @@
 #include "demo/driver.h"
 #include "machine/blink.h"
 #include "machine/rasteriser.h"
-#include "machine/simulated_host.h"
 #include "sound/speaker_output.h"
 #include "sound/wav_format.h"
+#include "testing/simulated_host.h"
 
 namespace fade {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/live/time_of_day_host.h"
+#include "host/run/time_of_day_host.h"
 
 namespace fade {
 namespace {

@@ -1,4 +1,4 @@
-#include "machine/simulated_host.h"
+#include "testing/simulated_host.h"
 
 #include <algorithm>
 
