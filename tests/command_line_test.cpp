@@ -200,6 +200,11 @@ TEST(CommandLineTest, StartAtIsAMomentToTheNearestCycle) {
   EXPECT_EQ(Parse({"--start-at=0.5"}).options.start_at_cycles, 596'590u);
   EXPECT_EQ(Parse({"--start-at=1e-6"}).options.start_at_cycles, 1u);
   EXPECT_EQ(Parse({"--start-at=86400"}).options.start_at_cycles, std::uint64_t{86'400} * 1'193'180);
+  // A still at the start moment is shown; one before it is not.
+  EXPECT_TRUE(Parse({"--start-at=5", "--screenshot=s.png", "--screenshot-at=5"}).run);
+  const CommandLine early = Parse({"--start-at=5", "--screenshot=s.png", "--screenshot-at=4.9"});
+  EXPECT_FALSE(early.run);
+  EXPECT_EQ(early.exit_code, 2);
 }
 
 TEST(CommandLineTest, RecordingOptions) {

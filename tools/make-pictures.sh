@@ -2,10 +2,10 @@
 # Writes the pictures of docs/pictures/ with the program itself: a still of each scene at the
 # mode's own pixels, and a short animated preview (WebP) assembled from stills. The time of day
 # and the key are fixed, so the pictures come out the same every time.
-#   tools/make-pictures.sh [PATH_TO_FADE]   (default: build/release/host/fade)
+#   tools/make-pictures.sh [PATH_TO_FADE]   (default: build/release/fade)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fade="${1:-build/release/host/fade}"
+fade="${1:-build/release/fade}"
 command -v img2webp >/dev/null || { echo "img2webp is missing: apt-get install webp" >&2; exit 1; }
 out=docs/pictures
 work=$(mktemp -d)
@@ -20,7 +20,7 @@ still() {
   "$fade" "${run[@]}" --record-size="${3:-640x480}" --screenshot="$work/$1.png" \
     --screenshot-at="$2" </dev/null
 }
-# cue_start TEXT / cue_end TEXT: a caption's times in seconds.
+# cue_time TEXT FIELD: when the caption TEXT starts (FIELD 1) or ends (FIELD 3), in seconds.
 cue_time() {
   grep -B1 -x -F "$1" "$work/captions.vtt" | head -1 |
     awk -v field="$2" '{ split($field, t, /[:.]/); printf "%.3f", (t[1] * 60 + t[2]) * 60 + t[3] + t[4] / 1000 }'

@@ -185,6 +185,11 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
     return Mistake("a screenshot needs both --screenshot=FILE.png and --screenshot-at=SECONDS, not",
                    result.options.screenshot_path ? "--screenshot" : "--screenshot-at");
   }
+  // What is not shown cannot be saved.
+  if (result.options.screenshot_at_cycles &&
+      *result.options.screenshot_at_cycles < result.options.start_at_cycles) {
+    return Mistake("a screenshot's moment lies before --start-at in", "--screenshot-at");
+  }
   return result;
 }
 

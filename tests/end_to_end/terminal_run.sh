@@ -8,6 +8,7 @@
 #     the terminal cooked, on its normal screen, with the cursor shown;
 #  3. a full run (faster): the closing motto stays on the normal screen, the next output
 #     right below it;
+#  3b. started at a moment past the prompt: the dialogue shows at once, the key pressed;
 #  4. no picture (--display=none) with the terminal as input: its keys are read raw while the
 #     program runs, and it is cooked again afterwards;
 #  5. TERM dumb or unset: --display=terminal says why it cannot, in one line with code 1; auto
@@ -131,6 +132,13 @@ motto_row=$(tm capture-pane -p -t full | grep -n 'nuttin but de 3l33t in us' | c
 [ "$(row $((motto_row + 1)))" = 'next$' ] || fail "the next output is not right below the motto"
 row_with_colours "$motto_row" | grep -qF "${E}[38;2;85;85;85mnuttin" || fail "the motto is not dark grey"
 tm kill-session -t full
+
+# --- 3b. Started in the dialogue, at its pace. -----------------------------------------------
+start late "COLORTERM=truecolor '$fade' --display=terminal --mute --start-at=40; echo \$? >'$work/late_code'; sleep 60"
+wait_for 10 "the dialogue at once" dashes_shown
+prompt_shown && fail "the prompt is shown in a run started past it"
+kill -0 "$(fade_pid)" 2>/dev/null || fail "the program started in the dialogue did not go on"
+tm kill-session -t late
 
 # --- 4. No picture, keys from the terminal. ------------------------------------------------
 start none "'$fade' --display=none --speed=20 >'$work/none_out'; echo \$? >'$work/none_code'; stty -a >'$work/none_stty'; sleep 60"
