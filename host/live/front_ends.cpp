@@ -7,11 +7,17 @@
 
 namespace fade {
 
-const std::array<FrontEndEntry, 3> kFrontEnds = {{
+namespace {
+
+constexpr FrontEndEntry kEntries[] = {
     {"window", OpenWindowFrontEnd, "cannot open a window"},
     {"terminal", OpenTerminalFrontEnd, "cannot show the intro in the terminal"},
     {"none", OpenHeadlessFrontEnd, "cannot run without a display"},
-}};
+};
+
+}  // namespace
+
+const std::span<const FrontEndEntry> kFrontEnds = kEntries;
 
 std::unique_ptr<FrontEnd> OpenFrontEnd(std::span<const FrontEndEntry> entries,
                                        std::string_view name, FrontEndRequest request,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,7 +20,7 @@ struct FrontEndEntry {
 inline constexpr std::string_view kAutomaticFrontEnd = "auto";
 
 // Every front end, in the order `auto` tries them; the last one always opens.
-extern const std::array<FrontEndEntry, 3> kFrontEnds;
+extern const std::span<const FrontEndEntry> kFrontEnds;
 
 // Opens the front end of that name, or for "auto" the first of `entries` that opens. Nothing
 // when it cannot be opened, with the one-line reason in `error`.
