@@ -24,6 +24,7 @@
 #include "host/run/time_of_day_host.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/wav_file.h"
+#include "host/system/fatal_signals.h"
 #include "host/system/posix_host_services.h"
 #include "host/system/real_time.h"
 #include "host/system/resumptions.h"
@@ -160,6 +161,7 @@ int RunLive(const Options& options) {
   // A file grown past the size limit fails its write with EFBIG, which is reported; the signal
   // would end the program without a word, its sound file unfinished.
   std::signal(SIGXFSZ, SIG_IGN);
+  FinishOnFatalSignals();
   KeepStandardHandlesOpen();
 
   // Every file is checked before anything opens, and none is made or emptied until nothing

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "host/system/exit_actions.h"
+#include "host/system/fatal_signals.h"
 #include "host/system/output_writer.h"
 #include "host/system/resumptions.h"
 
@@ -22,13 +23,7 @@ namespace {
 constexpr std::string_view kEnterFullScreen = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr std::string_view kLeaveFullScreen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-// Signals whose default action ends the process, other than those that ask for the normal
-// termination (SIGTERM, SIGINT, SIGHUP): the terminal is restored, then they take their course.
-// The real-time signals end it too (ForEachFatalSignal adds them).
-constexpr std::array<int, 18> kNamedFatalSignals = {
-    SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGTRAP, SIGSYS,  SIGXCPU,
-    SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPOLL, SIGPIPE, SIGPWR,
-};
+// Besides the fatal signals (the terminal is restored, then they take their course).
 constexpr std::array<int, 3> kOtherSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // Everything the signal handlers need, fixed before they are installed: they only write a
@@ -50,12 +45,6 @@ struct SharedState {
   std::array<bool, NSIG> taken{};
 };
 SharedState state;
-
-template <typename Each>
-void ForEachFatalSignal(Each each) {
-  for (const int signal : kNamedFatalSignals) each(signal);
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) each(signal);
-}
 
 // How long giving the terminal back waits for it to take the leave sequence: a terminal opened
 // without blocking or stopped (Ctrl-S) may be slow to, and a stopped one may never.

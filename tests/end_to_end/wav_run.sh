@@ -8,7 +8,9 @@
 #  4. paced: with no sound device one notice and the intro plays on silently; with a device
 #     (SDL's dummy) none; either way the file is the unpaced run's, sample for sample;
 #  5. a file-size limit (ulimit -f): the failed write is reported in one line with code 2,
-#     and the file's header gives the size of the sound that did reach it.
+#     and the file's header gives the size of the sound that did reach it;
+#  6. ended by a signal whose default action ends the process (a crash, SIGQUIT, SIGUSR1, ...)
+#     without a terminal: the signal takes its course, and the file is complete all the same.
 set -u
 fade="$1"
 probe="$2"
@@ -113,4 +115,26 @@ code=$?
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "size limit: expected one line, got: $(cat "$work/err")"
 grep -q '^fade: cannot write .*: File too large$' "$work/err" || fail "size limit: $(cat "$work/err")"
 "$probe" "$work/limited.wav" 5000 >/dev/null || fail "size limit: not a proper WAV file"
+
+# --- 6. Signals that end the process. --------------------------------------------------------
+# Unpaced, the run waits at the prompt for input that does not come, its fanfare written.
+# (SIGQUIT is left out: a background job of a script starts with it ignored, and stays so.)
+prompt_bytes=$((44 + 2 * 48000 * 6))
+for signal in SEGV ABRT USR1 ALRM XCPU; do
+  wav="$work/killed-$signal.wav"
+  "$fade" --display=none --unpaced --wav="$wav" <"$fifo" >/dev/null 2>&1 &
+  pid=$!
+  exec 3>"$fifo"
+  for _ in $(seq 1 100); do
+    [ "$(stat -c %s "$wav" 2>/dev/null || echo 0)" -ge "$prompt_bytes" ] && break
+    sleep 0.1
+  done
+  kill -"$signal" "$pid"
+  wait "$pid"
+  code=$?
+  exec 3>&-
+  [ "$code" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit code $code"
+  "$probe" "$wav" 5000 >"$work/tones" || fail "SIG$signal: the file's sizes are not set"
+  [ "$(grep -c '^tone ' "$work/tones")" -eq 8 ] || fail "SIG$signal: the fanfare is not in the file"
+done
 echo ok
