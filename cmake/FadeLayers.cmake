@@ -3,6 +3,20 @@
 # its folder, so an include of a layer it does not link fails to compile.
 function(fade_include_root target folder)
   set(root ${CMAKE_BINARY_DIR}/include/${target})
+  # A link left by an earlier configuration for a folder that has since moved (a parent of
+  # this one, or another folder by this name) would show more than the folder: it goes.
+  set(prefix "")
+  string(REPLACE "/" ";" parts ${folder})
+  foreach(part IN LISTS parts)
+    string(APPEND prefix ${part})
+    if(IS_SYMLINK ${root}/${prefix})
+      file(READ_SYMLINK ${root}/${prefix} linked)
+      if(NOT prefix STREQUAL folder OR NOT linked STREQUAL "${PROJECT_SOURCE_DIR}/${folder}")
+        file(REMOVE ${root}/${prefix})
+      endif()
+    endif()
+    string(APPEND prefix "/")
+  endforeach()
   get_filename_component(parent ${root}/${folder} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   if(NOT EXISTS ${root}/${folder})
