@@ -1,11 +1,11 @@
 #include <unistd.h>
 
-#include "host/video_file/audio_track.h"
-#include "host/video_file/caption_track.h"
-#include "host/video_file/media_error.h"
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/audio_track.h"
+#include "host/video_encoders/caption_track.h"
+#include "host/video_encoders/media_error.h"
+#include "host/video_encoders/media_file.h"
+#include "host/video_encoders/video_track.h"
 #include "host/video_file/video_file.h"
-#include "host/video_file/video_track.h"
 
 namespace fade {
 namespace {

@@ -1,8 +1,8 @@
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/media_file.h"
 
 #include <malloc.h>
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 
 namespace fade {
 namespace {

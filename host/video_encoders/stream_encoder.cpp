@@ -1,6 +1,6 @@
-#include "host/video_file/stream_encoder.h"
+#include "host/video_encoders/stream_encoder.h"
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 
 namespace fade {
 namespace {

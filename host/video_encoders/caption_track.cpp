@@ -1,4 +1,4 @@
-#include "host/video_file/caption_track.h"
+#include "host/video_encoders/caption_track.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 
 namespace fade {
 namespace {

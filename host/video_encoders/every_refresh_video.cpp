@@ -8,9 +8,9 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/video_file/media_error.h"
-#include "host/video_file/stream_encoder.h"
-#include "host/video_file/video_track.h"
+#include "host/video_encoders/media_error.h"
+#include "host/video_encoders/stream_encoder.h"
+#include "host/video_encoders/video_track.h"
 
 namespace fade {
 namespace {

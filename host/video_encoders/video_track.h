@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/media_file.h"
 #include "host/video_file/video_file.h"
 
 namespace fade {

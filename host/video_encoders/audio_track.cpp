@@ -1,4 +1,4 @@
-#include "host/video_file/audio_track.h"
+#include "host/video_encoders/audio_track.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 #include "sound/sample_clock.h"
 
 namespace fade {

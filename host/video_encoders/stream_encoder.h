@@ -7,7 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/media_file.h"
 
 namespace fade {
 

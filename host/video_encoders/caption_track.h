@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/video_file/media_file.h"
-#include "host/video_file/stream_encoder.h"
+#include "host/video_encoders/media_file.h"
+#include "host/video_encoders/stream_encoder.h"
 
 namespace fade {
 
