@@ -30,6 +30,21 @@ function(fade_include_root target folder)
   endif()
 endfunction()
 
+# The media libraries' headers are on the compiler's own search path, where every source would
+# find them. Only the video encoders may use them: every layer's own sources look first in this
+# fence, which holds a header of the same name for each of theirs that stops the compile.
+set(FADE_MEDIA_FENCE ${CMAKE_BINARY_DIR}/include/media_fence)
+
+# Fills the fence with a stand-in for every media library header found under <headers_root>.
+function(fade_fence_media_headers headers_root)
+  file(GLOB_RECURSE headers RELATIVE ${headers_root}
+    ${headers_root}/libav*/*.h ${headers_root}/libsw*/*.h ${headers_root}/libpostproc/*.h)
+  foreach(header IN LISTS headers)
+    file(CONFIGURE OUTPUT ${FADE_MEDIA_FENCE}/${header} CONTENT
+      "#error \"${header}: only the video encoders (host/video_encoders/) use the media libraries\"\n")
+  endforeach()
+endfunction()
+
 # fade_layer(<target> <folder> SOURCES <files>... [USES <targets>...])
 # A layer library of the sources in <folder>; USES are the layers below it that it builds on.
 function(fade_layer target folder)
@@ -37,6 +52,7 @@ function(fade_layer target folder)
   if(arg_SOURCES)
     add_library(${target} STATIC ${arg_SOURCES})
     target_link_libraries(${target} PUBLIC ${arg_USES} PRIVATE fade_warnings)
+    target_include_directories(${target} BEFORE PRIVATE ${FADE_MEDIA_FENCE})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${arg_USES})
