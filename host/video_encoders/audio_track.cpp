@@ -37,17 +37,12 @@ AudioTrack::AudioTrack(MediaFile& file, Container container)
   encoder_.Open(file);
   frame_samples_ =
       static_cast<std::size_t>(c.frame_size > 0 ? c.frame_size : kFallbackFrameSamples);
-  frame_ = av_frame_alloc();
-  if (!frame_) throw MediaError("out of memory");
+  frame_ = NewFrame();
   frame_->format = c.sample_fmt;
   frame_->sample_rate = c.sample_rate;
   frame_->nb_samples = static_cast<int>(frame_samples_);
   CheckMedia(av_channel_layout_copy(&frame_->ch_layout, &mono), "cannot set up the sound");
-  CheckMedia(av_frame_get_buffer(frame_, 0), "cannot make a sound frame");
-}
-
-AudioTrack::~AudioTrack() {
-  av_frame_free(&frame_);
+  CheckMedia(av_frame_get_buffer(frame_.get(), 0), "cannot make a sound frame");
 }
 
 void AudioTrack::Add(std::span<const std::int16_t> samples) {
@@ -67,7 +62,7 @@ void AudioTrack::Finish() {
 }
 
 void AudioTrack::EncodeFrame(std::span<const std::int16_t> samples) {
-  CheckMedia(av_frame_make_writable(frame_), "cannot make a sound frame");
+  CheckMedia(av_frame_make_writable(frame_.get()), "cannot make a sound frame");
   frame_->nb_samples = static_cast<int>(samples.size());
   if (frame_->format == AV_SAMPLE_FMT_S16) {
     std::copy(samples.begin(), samples.end(), reinterpret_cast<std::int16_t*>(frame_->data[0]));
@@ -77,7 +72,7 @@ void AudioTrack::EncodeFrame(std::span<const std::int16_t> samples) {
   }
   frame_->pts = samples_sent_;
   samples_sent_ += static_cast<std::int64_t>(samples.size());
-  encoder_.Encode(file_, frame_);
+  encoder_.Encode(file_, frame_.get());
 }
 
 }  // namespace fade

@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "host/video_encoders/media_file.h"
+#include "host/video_encoders/media_handles.h"
 #include "host/video_encoders/stream_encoder.h"
-
-struct AVFrame;
 
 namespace fade {
 
@@ -16,9 +15,6 @@ namespace fade {
 class AudioTrack {
  public:
   AudioTrack(MediaFile& file, Container container);
-  ~AudioTrack();
-  AudioTrack(const AudioTrack&) = delete;
-  AudioTrack& operator=(const AudioTrack&) = delete;
 
   // The next samples, in order from machine time 0.
   void Add(std::span<const std::int16_t> samples);
@@ -30,7 +26,7 @@ class AudioTrack {
 
   MediaFile& file_;
   StreamEncoder encoder_;
-  AVFrame* frame_ = nullptr;
+  FramePtr frame_;
   std::size_t frame_samples_ = 0;
   std::vector<std::int16_t> waiting_;
   std::int64_t samples_sent_ = 0;

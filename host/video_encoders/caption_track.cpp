@@ -82,13 +82,12 @@ void CaptionTrack::Write(std::uint64_t start_cycles, std::uint64_t end_cycles,
   const int size = CheckMedia(avcodec_encode_subtitle(&encoder_.context(), buffer_.data(),
                                                       static_cast<int>(buffer_.size()), &subtitle),
                               "cannot encode the captions");
-  const std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(
-      av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
-  if (!packet || av_new_packet(packet.get(), size) < 0) throw MediaError("out of memory");
+  const PacketPtr packet = NewPacket();
+  if (av_new_packet(packet.get(), size) < 0) throw MediaError("out of memory");
   std::copy_n(buffer_.data(), size, packet->data);
   packet->pts = packet->dts = start;
   packet->duration = end - start;
-  encoder_.Write(file_, packet.get());
+  encoder_.Write(file_, *packet);
 }
 
 }  // namespace fade

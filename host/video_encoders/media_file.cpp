@@ -20,16 +20,12 @@ MediaFile::MediaFile(std::string path, Container container)
   // large are mapped apart and given back whole.
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   const char* format = container == Container::kMatroska ? "matroska" : "mp4";
-  CheckMedia(avformat_alloc_output_context2(&context_, nullptr, format, path_.c_str()),
+  AVFormatContext* context = nullptr;
+  CheckMedia(avformat_alloc_output_context2(&context, nullptr, format, path_.c_str()),
              "cannot prepare the recording");
+  context_.reset(context);
   // No library versions in the file: the same run makes the same bytes.
   context_->flags |= AVFMT_FLAG_BITEXACT;
-}
-
-MediaFile::~MediaFile() {
-  for (AVPacket* packet : waiting_) av_packet_free(&packet);
-  if (context_ && context_->pb) avio_closep(&context_->pb);
-  avformat_free_context(context_);
 }
 
 bool MediaFile::wants_global_headers() const {
@@ -37,7 +33,7 @@ bool MediaFile::wants_global_headers() const {
 }
 
 AVStream* MediaFile::AddStream(const AVCodecContext& encoder) {
-  AVStream* stream = avformat_new_stream(context_, nullptr);
+  AVStream* stream = avformat_new_stream(context_.get(), nullptr);
   if (!stream) throw MediaError("cannot add a stream to the recording");
   CheckMedia(avcodec_parameters_from_context(stream->codecpar, &encoder),
              "cannot describe a stream of the recording");
@@ -48,34 +44,33 @@ AVStream* MediaFile::AddStream(const AVCodecContext& encoder) {
 
 void MediaFile::Open() {
   CheckMedia(avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
-  AVDictionary* options = nullptr;
+  DictionaryPtr options;
   // An .mp4 for sharing starts to play before it has all arrived: its index goes first.
-  if (container_ == Container::kMp4) av_dict_set(&options, "movflags", "+faststart", 0);
-  const int result = avformat_write_header(context_, &options);
-  av_dict_free(&options);
+  if (container_ == Container::kMp4) SetOption(options, "movflags", "+faststart");
+  AVDictionary* unused = options.release();
+  const int result = avformat_write_header(context_.get(), &unused);
+  options.reset(unused);
   CheckMedia(result, "cannot start the recording");
   opened_ = true;
 }
 
-void MediaFile::Write(AVPacket* packet) {
+void MediaFile::Write(AVPacket& packet) {
   if (held_) {
-    AVPacket* kept = av_packet_alloc();
-    if (!kept) throw MediaError("out of memory");
-    av_packet_move_ref(kept, packet);
-    waiting_.push_back(kept);
+    PacketPtr kept = NewPacket();
+    av_packet_move_ref(kept.get(), &packet);
+    waiting_.push_back(std::move(kept));
     return;
   }
-  CheckMedia(av_interleaved_write_frame(context_, packet), "cannot write the recording");
+  CheckMedia(av_interleaved_write_frame(context_.get(), &packet), "cannot write the recording");
 }
 
 void MediaFile::Release() {
   held_ = false;
   while (!waiting_.empty()) {
-    AVPacket* packet = waiting_.front();
+    const PacketPtr packet = std::move(waiting_.front());
     waiting_.pop_front();
-    const int result = av_interleaved_write_frame(context_, packet);
-    av_packet_free(&packet);
-    CheckMedia(result, "cannot write the recording");
+    CheckMedia(av_interleaved_write_frame(context_.get(), packet.get()),
+               "cannot write the recording");
   }
 }
 
@@ -83,7 +78,7 @@ void MediaFile::Finish() {
   if (finished_ || !opened_) return;
   finished_ = true;
   Release();
-  CheckMedia(av_write_trailer(context_), "cannot finish the recording");
+  CheckMedia(av_write_trailer(context_.get()), "cannot finish the recording");
   CheckMedia(avio_closep(&context_->pb), "cannot close the recording");
 }
 

@@ -6,17 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/video_encoders/media_handles.h"
 #include "host/video_file/container.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "machine/clock.h"
 
 namespace fade {
 
 // The machine's own time base: timer-clock cycles.
-inline constexpr AVRational kCyclesTimeBase{1, 1'193'180};
+inline constexpr AVRational kCyclesTimeBase{1, static_cast<int>(kTimerClockHz)};
 
 // A media file being written: its streams, then their packets in time order. While held, the
 // packets wait, so that a caption whose length is only known at its end can still go in
@@ -25,7 +22,6 @@ class MediaFile {
  public:
   // Prepares the file; nothing is created until Open.
   MediaFile(std::string path, Container container);
-  ~MediaFile();
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
@@ -37,12 +33,11 @@ class MediaFile {
   AVStream* AddStream(const AVCodecContext& encoder);
   // Creates the file and writes the header. The streams' time bases are final from here.
   void Open();
-  bool opened() const { return opened_; }
   // Whether Open got as far as creating the file, even if it then failed.
   bool created() const { return context_ && context_->pb; }
 
   // Writes a packet of a stream, stamped in that stream's time base; takes its reference.
-  void Write(AVPacket* packet);
+  void Write(AVPacket& packet);
   void Hold() { held_ = true; }
   // Writes the packets held so far and writes on from now.
   void Release();
@@ -53,11 +48,11 @@ class MediaFile {
  private:
   std::string path_;
   Container container_;
-  AVFormatContext* context_ = nullptr;
+  OutputContextPtr context_;
   bool opened_ = false;
   bool finished_ = false;
   bool held_ = false;
-  std::deque<AVPacket*> waiting_;
+  std::deque<PacketPtr> waiting_;
 };
 
 }  // namespace fade
