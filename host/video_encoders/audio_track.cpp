@@ -13,26 +13,23 @@ extern "C" {
 namespace fade {
 namespace {
 
-constexpr std::int64_t kAacBitsPerSecond = 128'000;
 // FLAC's own choice of frame length (4,608 samples) when the encoder gives none.
 constexpr int kFallbackFrameSamples = 4'608;
 constexpr float kFullScale = 32'768.0f;
 
 }  // namespace
 
-AudioTrack::AudioTrack(MediaFile& file, Container container)
-    : file_(file),
-      encoder_(container == Container::kMatroska ? AV_CODEC_ID_FLAC : AV_CODEC_ID_AAC, "sound") {
+AudioTrack::AudioTrack(MediaFile& file, const SoundFormat& format)
+    : file_(file), encoder_(format.codec, "sound") {
   AVCodecContext& c = encoder_.context();
-  const bool lossless = container == Container::kMatroska;
-  c.sample_fmt = lossless ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+  c.sample_fmt = format.sample_format;
   c.sample_rate = static_cast<int>(kSampleRateHz);
   c.time_base = AVRational{1, static_cast<int>(kSampleRateHz)};
   const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
   CheckMedia(av_channel_layout_copy(&c.ch_layout, &mono), "cannot set up the sound");
-  if (!lossless) {
-    c.bit_rate = kAacBitsPerSecond;
-    c.profile = FF_PROFILE_AAC_LOW;
+  if (format.bits_per_second > 0) {
+    c.bit_rate = format.bits_per_second;
+    c.profile = format.profile;
   }
   encoder_.Open(file);
   frame_samples_ =

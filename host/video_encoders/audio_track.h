@@ -10,11 +10,19 @@
 
 namespace fade {
 
-// The run's sound as the audio stream of a recording: in the master FLAC, every sample the WAV
-// file gets; in the shared file AAC-LC. 48 kHz mono either way. Failures throw MediaError.
+// The encoding of a recording's sound.
+struct SoundFormat {
+  AVCodecID codec = AV_CODEC_ID_NONE;
+  AVSampleFormat sample_format = AV_SAMPLE_FMT_NONE;
+  std::int64_t bits_per_second = 0;  // none: lossless, every sample as it was made
+  int profile = FF_PROFILE_UNKNOWN;
+};
+
+// The run's sound as the audio stream of a recording, 48 kHz mono, in its container's format:
+// losslessly, every sample the WAV file gets, or at a bit rate. Failures throw MediaError.
 class AudioTrack {
  public:
-  AudioTrack(MediaFile& file, Container container);
+  AudioTrack(MediaFile& file, const SoundFormat& format);
 
   // The next samples, in order from machine time 0.
   void Add(std::span<const std::int16_t> samples);

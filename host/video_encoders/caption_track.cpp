@@ -47,11 +47,8 @@ std::string EventLine(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CaptionTrack::CaptionTrack(MediaFile& file, Container container)
-    : file_(file),
-      encoder_(container == Container::kMatroska ? AV_CODEC_ID_SUBRIP : AV_CODEC_ID_MOV_TEXT,
-               "captions"),
-      buffer_(kLargestCaptionBytes) {
+CaptionTrack::CaptionTrack(MediaFile& file, AVCodecID codec)
+    : file_(file), encoder_(codec, "captions"), buffer_(kLargestCaptionBytes) {
   AVCodecContext& c = encoder_.context();
   c.time_base = kMilliseconds;
   c.subtitle_header = reinterpret_cast<std::uint8_t*>(av_strdup(kStyleHeader));

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "host/video_encoders/container_format.h"
 #include "host/video_encoders/media_error.h"
 
 namespace fade {
@@ -11,17 +12,16 @@ constexpr int kLargestHeapBlock = 256 * 1024;
 
 }  // namespace
 
-MediaFile::MediaFile(std::string path, Container container)
-    : path_(std::move(path)), container_(container) {
+MediaFile::MediaFile(std::string path, const ContainerFormat& format)
+    : path_(std::move(path)), format_(format) {
   // The libraries' own messages are not for the user: a failure is reported once, in a line.
   av_log_set_level(AV_LOG_QUIET);
   // Encoders and the muxer make and free buffers of megabytes at every frame, among small
   // allocations that stay: from the common heap those would leave it ever larger. Blocks this
   // large are mapped apart and given back whole.
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-  const char* format = container == Container::kMatroska ? "matroska" : "mp4";
   AVFormatContext* context = nullptr;
-  CheckMedia(avformat_alloc_output_context2(&context, nullptr, format, path_.c_str()),
+  CheckMedia(avformat_alloc_output_context2(&context, nullptr, format_.muxer, path_.c_str()),
              "cannot prepare the recording");
   context_.reset(context);
   // No library versions in the file: the same run makes the same bytes.
@@ -45,8 +45,7 @@ AVStream* MediaFile::AddStream(const AVCodecContext& encoder) {
 void MediaFile::Open() {
   CheckMedia(avio_open(&context_->pb, path_.c_str(), AVIO_FLAG_WRITE), "cannot create the file");
   DictionaryPtr options;
-  // An .mp4 for sharing starts to play before it has all arrived: its index goes first.
-  if (container_ == Container::kMp4) SetOption(options, "movflags", "+faststart");
+  if (format_.movflags) SetOption(options, "movflags", format_.movflags);
   AVDictionary* unused = options.release();
   const int result = avformat_write_header(context_.get(), &unused);
   options.reset(unused);

@@ -7,10 +7,11 @@
 #include <string_view>
 
 #include "host/video_encoders/media_handles.h"
-#include "host/video_file/container.h"
 #include "machine/clock.h"
 
 namespace fade {
+
+struct ContainerFormat;
 
 // The machine's own time base: timer-clock cycles.
 inline constexpr AVRational kCyclesTimeBase{1, static_cast<int>(kTimerClockHz)};
@@ -21,11 +22,10 @@ inline constexpr AVRational kCyclesTimeBase{1, static_cast<int>(kTimerClockHz)};
 class MediaFile {
  public:
   // Prepares the file; nothing is created until Open.
-  MediaFile(std::string path, Container container);
+  MediaFile(std::string path, const ContainerFormat& format);
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
-  Container container() const { return container_; }
   // Whether encoders must give their stream headers apart from the packets.
   bool wants_global_headers() const;
 
@@ -47,7 +47,7 @@ class MediaFile {
 
  private:
   std::string path_;
-  Container container_;
+  const ContainerFormat& format_;
   OutputContextPtr context_;
   bool opened_ = false;
   bool finished_ = false;

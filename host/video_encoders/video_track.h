@@ -18,6 +18,8 @@ class VideoTrack {
   virtual void Finish(std::uint64_t end_cycles) = 0;
 };
 
+using VideoTrackMaker = std::unique_ptr<VideoTrack> (*)(MediaFile& file, int width, int height);
+
 // The lossless master's video: FFV1, a frame at every refresh stamped at its machine time.
 std::unique_ptr<VideoTrack> MakeEveryRefreshVideo(MediaFile& file, int width, int height);
 
