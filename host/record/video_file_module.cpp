@@ -4,10 +4,14 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace fade {
 namespace {
+
+// A foreign module's build is shown in the error, at most this long.
+constexpr std::size_t kLongestBuildShown = 80;
 
 // The folder the running program was started from.
 std::filesystem::path ProgramFolder() {
@@ -38,9 +42,21 @@ VideoFileMaker LoadVideoFileModule(std::string& error) {
       error = std::string("cannot load the video encoders: ") + (reason ? reason : path.c_str());
       return nullptr;
     }
+    // Nothing but this plain C text crosses until the builds are known to be the same.
+    auto build = reinterpret_cast<VideoFileBuildEntry>(::dlsym(module, kVideoFileBuildEntryName));
     auto entry = reinterpret_cast<VideoFileEntry>(::dlsym(module, kVideoFileEntryName));
-    if (!entry) {
-      error = "cannot load the video encoders: " + path.string() + " is not fade's";
+    const std::string ours = VideoFileModuleBuild(FADE_BUILD);
+    const char* theirs = build ? build() : nullptr;
+    if (!entry || !theirs || theirs != ours) {
+      error = "cannot load the video encoders: " + path.string();
+      if (!entry && !build) {
+        error += " is not fade's";
+      } else {
+        const std::string shown = theirs ? std::string(theirs).substr(0, kLongestBuildShown)
+                                         : std::string("one that does not say");
+        error += " is of another build (" + shown + "; this program is " + ours + ")";
+      }
+      ::dlclose(module);
       return nullptr;
     }
     return entry();

@@ -1,25 +1,12 @@
 #include "host/video_encoders/media_file.h"
 
-#include <malloc.h>
-
 #include "host/video_encoders/container_format.h"
 #include "host/video_encoders/media_error.h"
 
 namespace fade {
-namespace {
-
-constexpr int kLargestHeapBlock = 256 * 1024;
-
-}  // namespace
 
 MediaFile::MediaFile(std::string path, const ContainerFormat& format)
     : path_(std::move(path)), format_(format) {
-  // The libraries' own messages are not for the user: a failure is reported once, in a line.
-  av_log_set_level(AV_LOG_QUIET);
-  // Encoders and the muxer make and free buffers of megabytes at every frame, among small
-  // allocations that stay: from the common heap those would leave it ever larger. Blocks this
-  // large are mapped apart and given back whole.
-  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   AVFormatContext* context = nullptr;
   CheckMedia(avformat_alloc_output_context2(&context, nullptr, format_.muxer, path_.c_str()),
              "cannot prepare the recording");
