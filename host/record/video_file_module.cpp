@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -20,6 +21,22 @@ std::filesystem::path ProgramFolder() {
   return failed ? std::filesystem::path() : program.parent_path();
 }
 
+// Why the loaded module at `path` may not be used; nothing when it is of this program's build.
+// Nothing but the module's plain C text crosses until the builds are known to be the same.
+std::optional<std::string> Refusal(void* module, const std::filesystem::path& path) {
+  auto build = reinterpret_cast<VideoFileBuildEntry>(::dlsym(module, kVideoFileBuildEntryName));
+  if (!build) {
+    const bool fades = ::dlsym(module, kVideoFileEntryName) != nullptr;
+    return path.string() +
+           (fades ? " is of another build (one that does not say which)" : " is not fade's");
+  }
+  const std::string ours = VideoFileModuleBuild(FADE_BUILD);
+  const char* theirs = build();
+  if (theirs && theirs == ours) return std::nullopt;
+  const std::string shown = theirs ? std::string(theirs).substr(0, kLongestBuildShown) : "";
+  return path.string() + " is of another build (" + shown + "; this program is " + ours + ")";
+}
+
 }  // namespace
 
 VideoFileMaker LoadVideoFileModule(std::string& error) {
@@ -31,7 +48,6 @@ VideoFileMaker LoadVideoFileModule(std::string& error) {
   const std::array<std::filesystem::path, 2> candidates = {
       folder / kVideoFileModuleName,
       (folder / FADE_MODULE_DIR_FROM_PROGRAM / kVideoFileModuleName).lexically_normal()};
-  std::string first_failure;
   for (const std::filesystem::path& path : candidates) {
     std::error_code failed;
     if (!std::filesystem::exists(path, failed)) continue;
@@ -42,20 +58,11 @@ VideoFileMaker LoadVideoFileModule(std::string& error) {
       error = std::string("cannot load the video encoders: ") + (reason ? reason : path.c_str());
       return nullptr;
     }
-    // Nothing but this plain C text crosses until the builds are known to be the same.
-    auto build = reinterpret_cast<VideoFileBuildEntry>(::dlsym(module, kVideoFileBuildEntryName));
     auto entry = reinterpret_cast<VideoFileEntry>(::dlsym(module, kVideoFileEntryName));
-    const std::string ours = VideoFileModuleBuild(FADE_BUILD);
-    const char* theirs = build ? build() : nullptr;
-    if (!entry || !theirs || theirs != ours) {
-      error = "cannot load the video encoders: " + path.string();
-      if (!entry && !build) {
-        error += " is not fade's";
-      } else {
-        const std::string shown = theirs ? std::string(theirs).substr(0, kLongestBuildShown)
-                                         : std::string("one that does not say");
-        error += " is of another build (" + shown + "; this program is " + ours + ")";
-      }
+    std::optional<std::string> refusal = Refusal(module, path);
+    if (!refusal && !entry) refusal = path.string() + " is not fade's";
+    if (refusal) {
+      error = "cannot load the video encoders: " + *refusal;
       ::dlclose(module);
       return nullptr;
     }
