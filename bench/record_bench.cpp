@@ -26,6 +26,7 @@ double PeakMemoryMegabytes() {
 }
 
 void RecordWholeIntro(benchmark::State& state, const char* extension) {
+  SetUpMediaLibraries();
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("fade-bench-" + std::to_string(::getpid()) + extension))
                                .string();

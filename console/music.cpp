@@ -1,6 +1,6 @@
 #include "console/music.h"
 
-#include "console/music_reader.h"
+#include "console/music_reader/music_reader.h"
 #include "console/run_time_error.h"
 #include "console/work.h"
 

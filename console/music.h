@@ -7,9 +7,9 @@
 #include "console/call_site.h"
 #include "console/hook_lists.h"
 #include "console/music_playback.h"
-#include "console/music_settings.h"
-#include "console/music_variables.h"
-#include "console/note_queue.h"
+#include "console/music_reader/music_settings.h"
+#include "console/music_reader/music_variables.h"
+#include "console/music_reader/note_queue.h"
 #include "machine/machine.h"
 
 namespace fade {

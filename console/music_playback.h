@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/note_queue.h"
+#include "console/music_reader/note_queue.h"
 #include "machine/machine.h"
 
 namespace fade {

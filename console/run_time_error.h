@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/call_site.h"
-#include "console/error_numbers.h"
+#include "console/music_reader/error_numbers.h"
 
 namespace fade {
 

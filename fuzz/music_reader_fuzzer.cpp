@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/error_numbers.h"
-#include "console/music_notes.h"
-#include "console/music_reader.h"
+#include "console/music_reader/error_numbers.h"
+#include "console/music_reader/music_notes.h"
+#include "console/music_reader/music_reader.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "console/music_notes.h"
-#include "console/note_queue.h"
+#include "console/music_reader/music_notes.h"
+#include "console/music_reader/note_queue.h"
 
 namespace fade {
 

@@ -1,12 +1,12 @@
-#include "console/music_reader.h"
+#include "console/music_reader/music_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/error_numbers.h"
-#include "console/music_notes.h"
+#include "console/music_reader/error_numbers.h"
+#include "console/music_reader/music_notes.h"
 #include "music_entries.h"
 
 namespace fade {

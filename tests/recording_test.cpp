@@ -96,6 +96,7 @@ ReadBack Read(const std::string& path) {
 class RecordingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    SetUpMediaLibraries();
     path_ = (std::filesystem::temp_directory_path() /
              ("fade-recording-" + std::to_string(::getpid()) + ".mkv"))
                 .string();

@@ -4,16 +4,37 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 namespace fade {
 namespace {
+
+// A foreign module's build is shown in the error, at most this long.
+constexpr std::size_t kLongestBuildShown = 80;
 
 // The folder the running program was started from.
 std::filesystem::path ProgramFolder() {
   std::error_code failed;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
   return failed ? std::filesystem::path() : program.parent_path();
+}
+
+// Why the loaded module at `path` may not be used; nothing when it is of this program's build.
+// Nothing but the module's plain C text crosses until the builds are known to be the same.
+std::optional<std::string> Refusal(void* module, const std::filesystem::path& path) {
+  auto build = reinterpret_cast<VideoFileBuildEntry>(::dlsym(module, kVideoFileBuildEntryName));
+  if (!build) {
+    const bool fades = ::dlsym(module, kVideoFileEntryName) != nullptr;
+    return path.string() +
+           (fades ? " is of another build (one that does not say which)" : " is not fade's");
+  }
+  const std::string ours = VideoFileModuleBuild(FADE_BUILD);
+  const char* theirs = build();
+  if (theirs && theirs == ours) return std::nullopt;
+  const std::string shown = theirs ? std::string(theirs).substr(0, kLongestBuildShown) : "";
+  return path.string() + " is of another build (" + shown + "; this program is " + ours + ")";
 }
 
 }  // namespace
@@ -27,7 +48,6 @@ VideoFileMaker LoadVideoFileModule(std::string& error) {
   const std::array<std::filesystem::path, 2> candidates = {
       folder / kVideoFileModuleName,
       (folder / FADE_MODULE_DIR_FROM_PROGRAM / kVideoFileModuleName).lexically_normal()};
-  std::string first_failure;
   for (const std::filesystem::path& path : candidates) {
     std::error_code failed;
     if (!std::filesystem::exists(path, failed)) continue;
@@ -39,8 +59,11 @@ VideoFileMaker LoadVideoFileModule(std::string& error) {
       return nullptr;
     }
     auto entry = reinterpret_cast<VideoFileEntry>(::dlsym(module, kVideoFileEntryName));
-    if (!entry) {
-      error = "cannot load the video encoders: " + path.string() + " is not fade's";
+    std::optional<std::string> refusal = Refusal(module, path);
+    if (!refusal && !entry) refusal = path.string() + " is not fade's";
+    if (refusal) {
+      error = "cannot load the video encoders: " + *refusal;
+      ::dlclose(module);
       return nullptr;
     }
     return entry();

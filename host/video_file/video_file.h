@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/video_file/container.h"
@@ -60,12 +61,31 @@ using VideoFileMaker = std::unique_ptr<VideoFile> (*)(const VideoFileRequest& re
 
 // The encoders: linked in, or loaded from the module below.
 std::unique_ptr<VideoFile> MakeVideoFile(const VideoFileRequest& request);
+// The media libraries' settings for the whole process (their messages off, the heap's
+// threshold for large blocks), made once before the first file by whoever brings the encoders
+// in: the module's entry point, or a test or benchmark that links them.
+void SetUpMediaLibraries();
 
 // The encoders also come as a module of their own, loaded only by a run that records, so that
-// every other run starts without loading the media libraries. Its one entry point, a C
-// function of this name, returns the maker.
+// every other run starts without loading the media libraries. Its entry points are C functions
+// of these names. The first tells the build the module is of, as plain text: the program reads
+// it before anything else crosses, and takes the maker from the second only when it is its own
+// build, since the classes above are called through their layout in the build that made them.
 inline constexpr char kVideoFileModuleName[] = "fade-video-file.so";
+inline constexpr char kVideoFileBuildEntryName[] = "fade_video_file_build";
+using VideoFileBuildEntry = const char* (*)();
 inline constexpr char kVideoFileEntryName[] = "fade_video_file_maker";
 using VideoFileEntry = VideoFileMaker (*)();
+
+// Raised at every change to what crosses between the program and the module, so that two
+// builds of one commit with different interfaces do not pass for each other either.
+inline constexpr int kVideoFileInterfaceRevision = 1;
+
+// The build both sides must be of: the program's version and commit, as the build gives them
+// (`version_and_commit`), and the interface's revision.
+inline std::string VideoFileModuleBuild(std::string_view version_and_commit) {
+  return std::string(version_and_commit) + " interface " +
+         std::to_string(kVideoFileInterfaceRevision);
+}
 
 }  // namespace fade

@@ -1,4 +1,4 @@
-#include "host/video_file/audio_track.h"
+#include "host/video_encoders/audio_track.h"
 
 #include <algorithm>
 
@@ -7,47 +7,39 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 #include "sound/sample_clock.h"
 
 namespace fade {
 namespace {
 
-constexpr std::int64_t kAacBitsPerSecond = 128'000;
 // FLAC's own choice of frame length (4,608 samples) when the encoder gives none.
 constexpr int kFallbackFrameSamples = 4'608;
 constexpr float kFullScale = 32'768.0f;
 
 }  // namespace
 
-AudioTrack::AudioTrack(MediaFile& file, Container container)
-    : file_(file),
-      encoder_(container == Container::kMatroska ? AV_CODEC_ID_FLAC : AV_CODEC_ID_AAC, "sound") {
+AudioTrack::AudioTrack(MediaFile& file, const SoundFormat& format)
+    : file_(file), encoder_(format.codec, "sound") {
   AVCodecContext& c = encoder_.context();
-  const bool lossless = container == Container::kMatroska;
-  c.sample_fmt = lossless ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+  c.sample_fmt = format.sample_format;
   c.sample_rate = static_cast<int>(kSampleRateHz);
   c.time_base = AVRational{1, static_cast<int>(kSampleRateHz)};
   const AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO;
   CheckMedia(av_channel_layout_copy(&c.ch_layout, &mono), "cannot set up the sound");
-  if (!lossless) {
-    c.bit_rate = kAacBitsPerSecond;
-    c.profile = FF_PROFILE_AAC_LOW;
+  if (format.bits_per_second > 0) {
+    c.bit_rate = format.bits_per_second;
+    c.profile = format.profile;
   }
   encoder_.Open(file);
   frame_samples_ =
       static_cast<std::size_t>(c.frame_size > 0 ? c.frame_size : kFallbackFrameSamples);
-  frame_ = av_frame_alloc();
-  if (!frame_) throw MediaError("out of memory");
+  frame_ = NewFrame();
   frame_->format = c.sample_fmt;
   frame_->sample_rate = c.sample_rate;
   frame_->nb_samples = static_cast<int>(frame_samples_);
   CheckMedia(av_channel_layout_copy(&frame_->ch_layout, &mono), "cannot set up the sound");
-  CheckMedia(av_frame_get_buffer(frame_, 0), "cannot make a sound frame");
-}
-
-AudioTrack::~AudioTrack() {
-  av_frame_free(&frame_);
+  CheckMedia(av_frame_get_buffer(frame_.get(), 0), "cannot make a sound frame");
 }
 
 void AudioTrack::Add(std::span<const std::int16_t> samples) {
@@ -67,7 +59,7 @@ void AudioTrack::Finish() {
 }
 
 void AudioTrack::EncodeFrame(std::span<const std::int16_t> samples) {
-  CheckMedia(av_frame_make_writable(frame_), "cannot make a sound frame");
+  CheckMedia(av_frame_make_writable(frame_.get()), "cannot make a sound frame");
   frame_->nb_samples = static_cast<int>(samples.size());
   if (frame_->format == AV_SAMPLE_FMT_S16) {
     std::copy(samples.begin(), samples.end(), reinterpret_cast<std::int16_t*>(frame_->data[0]));
@@ -77,7 +69,7 @@ void AudioTrack::EncodeFrame(std::span<const std::int16_t> samples) {
   }
   frame_->pts = samples_sent_;
   samples_sent_ += static_cast<std::int64_t>(samples.size());
-  encoder_.Encode(file_, frame_);
+  encoder_.Encode(file_, frame_.get());
 }
 
 }  // namespace fade

@@ -1,4 +1,4 @@
-#include "host/video_file/yuv_picture.h"
+#include "host/video_encoders/yuv_picture.h"
 
 #include <algorithm>
 

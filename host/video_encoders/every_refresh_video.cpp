@@ -3,14 +3,15 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/video_file/media_error.h"
-#include "host/video_file/stream_encoder.h"
-#include "host/video_file/video_track.h"
+#include "host/video_encoders/media_error.h"
+#include "host/video_encoders/stream_encoder.h"
+#include "host/video_encoders/video_track.h"
 
 namespace fade {
 namespace {
@@ -39,40 +40,23 @@ class EveryRefreshVideo final : public VideoTrack {
     c.slices = kSlices;
     c.thread_count = kThreads;
     c.thread_type = FF_THREAD_SLICE;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "coder", "rice", 0);
-    av_dict_set(&options, "context", "0", 0);
-    av_dict_set(&options, "slicecrc", "1", 0);
-    encoder_.Open(file, options);
-    packet_ = av_packet_alloc();
-    if (!packet_) throw MediaError("out of memory");
-    for (AVFrame*& frame : frames_) {
-      frame = av_frame_alloc();
-      if (!frame) throw MediaError("out of memory");
-    }
+    DictionaryPtr options;
+    SetOption(options, "coder", "rice");
+    SetOption(options, "context", "0");
+    SetOption(options, "slicecrc", "1");
+    encoder_.Open(file, std::move(options));
+    packet_ = NewPacket();
+    for (FramePtr& frame : frames_) frame = NewFrame();
   }
-  ~EveryRefreshVideo() override {
-    for (auto& [key, packet] : kept_) av_packet_free(&packet);
-    av_packet_free(&last_);
-    av_packet_free(&pending_);
-    av_packet_free(&packet_);
-    for (AVFrame*& frame : frames_) av_frame_free(&frame);
-  }
-  EveryRefreshVideo(const EveryRefreshVideo&) = delete;
-  EveryRefreshVideo& operator=(const EveryRefreshVideo&) = delete;
 
   void OnRefresh(std::uint64_t at_cycles, PictureSource& picture) override {
     if (!last_ || (picture.may_differ() && picture.key() != last_key_)) {
-      const AVPacket* packet = PacketFor(picture);
-      av_packet_free(&last_);
-      last_ = av_packet_clone(packet);
-      if (!last_) throw MediaError("out of memory");
+      last_ = Clone(PacketFor(picture));
       last_key_ = picture.key();
     }
     // The frame before lasts until this one; it goes out now that its length is known.
     WritePending(at_cycles);
-    pending_ = av_packet_clone(last_);
-    if (!pending_) throw MediaError("out of memory");
+    pending_ = Clone(*last_);
     pending_->pts = pending_->dts = static_cast<std::int64_t>(at_cycles);
     pending_at_ = at_cycles;
   }
@@ -80,13 +64,19 @@ class EveryRefreshVideo final : public VideoTrack {
   void Finish(std::uint64_t end_cycles) override {
     WritePending(std::max(end_cycles, pending_at_ + 1));
     encoder_.Send(nullptr);
-    while (encoder_.Receive(packet_)) av_packet_unref(packet_);
+    while (encoder_.Receive(*packet_)) av_packet_unref(packet_.get());
   }
 
  private:
-  const AVPacket* PacketFor(PictureSource& picture) {
+  static PacketPtr Clone(const AVPacket& packet) {
+    PacketPtr clone(av_packet_clone(&packet));
+    if (!clone) throw MediaError("out of memory");
+    return clone;
+  }
+
+  const AVPacket& PacketFor(PictureSource& picture) {
     const std::string& key = picture.key();
-    if (const auto kept = kept_.find(key); kept != kept_.end()) return kept->second;
+    if (const auto kept = kept_.find(key); kept != kept_.end()) return *kept->second;
     AVFrame* frame = FreeFrame();
     const int stride = frame->linesize[0] / 4;
     picture.ScaleInto(std::span(reinterpret_cast<std::uint32_t*>(frame->data[0]),
@@ -94,26 +84,25 @@ class EveryRefreshVideo final : public VideoTrack {
                       stride);
     frame->pts = frames_encoded_++;
     encoder_.Send(frame);
-    if (!encoder_.Receive(packet_)) throw MediaError("the video encoder kept a picture back");
+    if (!encoder_.Receive(*packet_)) throw MediaError("the video encoder kept a picture back");
     if (kept_bytes_ + static_cast<std::size_t>(packet_->size) > kMostKeptBytes) Forget();
     // The encoder's buffer is made for the largest frame it could write: the packet is kept
     // in one of its own size.
-    AVPacket* kept = av_packet_alloc();
-    if (!kept || av_new_packet(kept, packet_->size) < 0 ||
-        av_packet_copy_props(kept, packet_) < 0) {
-      av_packet_free(&kept);
+    PacketPtr kept = NewPacket();
+    if (av_new_packet(kept.get(), packet_->size) < 0 ||
+        av_packet_copy_props(kept.get(), packet_.get()) < 0) {
       throw MediaError("out of memory");
     }
     std::copy_n(packet_->data, packet_->size, kept->data);
-    av_packet_unref(packet_);
+    av_packet_unref(packet_.get());
     kept_bytes_ += static_cast<std::size_t>(kept->size);
-    return kept_.emplace(key, kept).first->second;
+    return *kept_.emplace(key, std::move(kept)).first->second;
   }
 
   // A frame to draw into. The encoder may still hold the one it was given last, so two take
   // turns; a frame it holds is replaced by a new one rather than copied.
   AVFrame* FreeFrame() {
-    AVFrame* frame = frames_[next_frame_];
+    AVFrame* frame = frames_[next_frame_].get();
     next_frame_ = 1 - next_frame_;
     if (frame->buf[0] && av_frame_is_writable(frame)) return frame;
     av_frame_unref(frame);
@@ -126,7 +115,6 @@ class EveryRefreshVideo final : public VideoTrack {
   }
 
   void Forget() {
-    for (auto& [key, packet] : kept_) av_packet_free(&packet);
     kept_.clear();
     kept_bytes_ = 0;
   }
@@ -134,21 +122,21 @@ class EveryRefreshVideo final : public VideoTrack {
   void WritePending(std::uint64_t until_cycles) {
     if (!pending_) return;
     pending_->duration = static_cast<std::int64_t>(until_cycles - pending_at_);
-    encoder_.Write(file_, pending_);
-    av_packet_free(&pending_);
+    encoder_.Write(file_, *pending_);
+    pending_.reset();
   }
 
   MediaFile& file_;
   StreamEncoder encoder_;
-  std::array<AVFrame*, 2> frames_{};
+  std::array<FramePtr, 2> frames_;
   std::size_t next_frame_ = 0;
-  AVPacket* packet_ = nullptr;
+  PacketPtr packet_;
   std::int64_t frames_encoded_ = 0;
-  std::unordered_map<std::string, AVPacket*> kept_;
+  std::unordered_map<std::string, PacketPtr> kept_;
   std::size_t kept_bytes_ = 0;
-  AVPacket* last_ = nullptr;  // the packet of the last refresh's picture
+  PacketPtr last_;  // the packet of the last refresh's picture
   std::string last_key_;
-  AVPacket* pending_ = nullptr;  // the last refresh's frame, waiting for its length
+  PacketPtr pending_;  // the last refresh's frame, waiting for its length
   std::uint64_t pending_at_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/media_file.h"
 #include "host/video_file/video_file.h"
 
 namespace fade {
@@ -17,6 +17,8 @@ class VideoTrack {
   // The run ended at `end_cycles`: the last picture lasts until then.
   virtual void Finish(std::uint64_t end_cycles) = 0;
 };
+
+using VideoTrackMaker = std::unique_ptr<VideoTrack> (*)(MediaFile& file, int width, int height);
 
 // The lossless master's video: FFV1, a frame at every refresh stamped at its machine time.
 std::unique_ptr<VideoTrack> MakeEveryRefreshVideo(MediaFile& file, int width, int height);

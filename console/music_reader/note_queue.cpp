@@ -1,6 +1,6 @@
-#include "console/note_queue.h"
+#include "console/music_reader/note_queue.h"
 
-#include "console/music_notes.h"
+#include "console/music_reader/music_notes.h"
 
 namespace fade {
 

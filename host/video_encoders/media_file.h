@@ -6,17 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "host/video_file/container.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "host/video_encoders/media_handles.h"
+#include "machine/clock.h"
 
 namespace fade {
 
+struct ContainerFormat;
+
 // The machine's own time base: timer-clock cycles.
-inline constexpr AVRational kCyclesTimeBase{1, 1'193'180};
+inline constexpr AVRational kCyclesTimeBase{1, static_cast<int>(kTimerClockHz)};
 
 // A media file being written: its streams, then their packets in time order. While held, the
 // packets wait, so that a caption whose length is only known at its end can still go in
@@ -24,12 +22,10 @@ inline constexpr AVRational kCyclesTimeBase{1, 1'193'180};
 class MediaFile {
  public:
   // Prepares the file; nothing is created until Open.
-  MediaFile(std::string path, Container container);
-  ~MediaFile();
+  MediaFile(std::string path, const ContainerFormat& format);
   MediaFile(const MediaFile&) = delete;
   MediaFile& operator=(const MediaFile&) = delete;
 
-  Container container() const { return container_; }
   // Whether encoders must give their stream headers apart from the packets.
   bool wants_global_headers() const;
 
@@ -37,12 +33,11 @@ class MediaFile {
   AVStream* AddStream(const AVCodecContext& encoder);
   // Creates the file and writes the header. The streams' time bases are final from here.
   void Open();
-  bool opened() const { return opened_; }
   // Whether Open got as far as creating the file, even if it then failed.
   bool created() const { return context_ && context_->pb; }
 
   // Writes a packet of a stream, stamped in that stream's time base; takes its reference.
-  void Write(AVPacket* packet);
+  void Write(AVPacket& packet);
   void Hold() { held_ = true; }
   // Writes the packets held so far and writes on from now.
   void Release();
@@ -52,12 +47,12 @@ class MediaFile {
 
  private:
   std::string path_;
-  Container container_;
-  AVFormatContext* context_ = nullptr;
+  const ContainerFormat& format_;
+  OutputContextPtr context_;
   bool opened_ = false;
   bool finished_ = false;
   bool held_ = false;
-  std::deque<AVPacket*> waiting_;
+  std::deque<PacketPtr> waiting_;
 };
 
 }  // namespace fade

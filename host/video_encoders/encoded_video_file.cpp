@@ -1,11 +1,12 @@
 #include <unistd.h>
 
-#include "host/video_file/audio_track.h"
-#include "host/video_file/caption_track.h"
-#include "host/video_file/media_error.h"
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/audio_track.h"
+#include "host/video_encoders/caption_track.h"
+#include "host/video_encoders/container_format.h"
+#include "host/video_encoders/media_error.h"
+#include "host/video_encoders/media_file.h"
+#include "host/video_encoders/video_track.h"
 #include "host/video_file/video_file.h"
-#include "host/video_file/video_track.h"
 
 namespace fade {
 namespace {
@@ -13,13 +14,11 @@ namespace {
 // A video file of FFmpeg's encoders and muxers: the file, then its video, sound and captions.
 class EncodedVideoFile final : public VideoFile {
  public:
-  explicit EncodedVideoFile(const VideoFileRequest& request)
-      : file_(request.path, request.container),
-        video_(request.container == Container::kMatroska
-                   ? MakeEveryRefreshVideo(file_, request.width, request.height)
-                   : MakeSteadyRateVideo(file_, request.width, request.height)),
-        audio_(file_, request.container),
-        captions_(file_, request.container) {}
+  EncodedVideoFile(const VideoFileRequest& request, const ContainerFormat& format)
+      : file_(request.path, format),
+        video_(format.make_video(file_, request.width, request.height)),
+        audio_(file_, format.sound),
+        captions_(file_, format.captions) {}
 
   // Creates the file and writes its header.
   void Open() { file_.Open(); }
@@ -52,7 +51,7 @@ class EncodedVideoFile final : public VideoFile {
 }  // namespace
 
 std::unique_ptr<VideoFile> MakeVideoFile(const VideoFileRequest& request) {
-  auto file = std::make_unique<EncodedVideoFile>(request);
+  auto file = std::make_unique<EncodedVideoFile>(request, FormatOf(request.container));
   try {
     file->Open();
   } catch (const MediaError&) {

@@ -1,15 +1,16 @@
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "host/video_file/media_error.h"
-#include "host/video_file/stream_encoder.h"
-#include "host/video_file/video_track.h"
-#include "host/video_file/yuv_picture.h"
+#include "host/video_encoders/media_error.h"
+#include "host/video_encoders/stream_encoder.h"
+#include "host/video_encoders/video_track.h"
+#include "host/video_encoders/yuv_picture.h"
 #include "machine/clock.h"
 
 namespace fade {
@@ -44,15 +45,14 @@ class SteadyRateVideo final : public VideoTrack {
     c.colorspace = AVCOL_SPC_BT709;
     c.color_primaries = AVCOL_PRI_BT709;
     c.color_trc = AVCOL_TRC_BT709;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "preset", kPreset, 0);
-    av_dict_set(&options, "profile", "high", 0);
-    av_dict_set(&options, "x264-params", kX264Parameters, 0);
-    av_dict_set(&options, "qp", kQuantiser, 0);
-    encoder_.Open(file, options);
+    DictionaryPtr options;
+    SetOption(options, "preset", kPreset);
+    SetOption(options, "profile", "high");
+    SetOption(options, "x264-params", kX264Parameters);
+    SetOption(options, "qp", kQuantiser);
+    encoder_.Open(file, std::move(options));
 
-    frame_ = av_frame_alloc();
-    if (!frame_) throw MediaError("out of memory");
+    frame_ = NewFrame();
     frame_->format = AV_PIX_FMT_YUV420P;
     frame_->width = width;
     frame_->height = height;
@@ -60,12 +60,9 @@ class SteadyRateVideo final : public VideoTrack {
     frame_->colorspace = c.colorspace;
     frame_->color_primaries = c.color_primaries;
     frame_->color_trc = c.color_trc;
-    CheckMedia(av_frame_get_buffer(frame_, 0), "cannot make a video frame");
+    CheckMedia(av_frame_get_buffer(frame_.get(), 0), "cannot make a video frame");
     Convert();  // black until the first refresh
   }
-  ~SteadyRateVideo() override { av_frame_free(&frame_); }
-  SteadyRateVideo(const SteadyRateVideo&) = delete;
-  SteadyRateVideo& operator=(const SteadyRateVideo&) = delete;
 
   void OnRefresh(std::uint64_t at_cycles, PictureSource& picture) override {
     // The frames due before this refresh show the picture before it.
@@ -92,12 +89,12 @@ class SteadyRateVideo final : public VideoTrack {
     for (;;) {
       if (!due(static_cast<std::uint64_t>(next_frame_) * kTimerClockHz)) return;
       frame_->pts = next_frame_++;
-      encoder_.Encode(file_, frame_);
+      encoder_.Encode(file_, frame_.get());
     }
   }
 
   void Convert() {
-    CheckMedia(av_frame_make_writable(frame_), "cannot make a video frame");
+    CheckMedia(av_frame_make_writable(frame_.get()), "cannot make a video frame");
     const AVCodecContext& c = encoder_.context();
     ConvertToYuv420(pixels_, c.width, c.height, c.width,
                     YuvPlanes{frame_->data[0], frame_->data[1], frame_->data[2],
@@ -107,7 +104,7 @@ class SteadyRateVideo final : public VideoTrack {
   MediaFile& file_;
   StreamEncoder encoder_;
   std::vector<std::uint32_t> pixels_;
-  AVFrame* frame_ = nullptr;
+  FramePtr frame_;
   std::string key_;
   std::int64_t next_frame_ = 0;
 };

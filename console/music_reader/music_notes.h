@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/music_settings.h"
+#include "console/music_reader/music_settings.h"
 
 namespace fade {
 

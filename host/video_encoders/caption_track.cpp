@@ -1,4 +1,4 @@
-#include "host/video_file/caption_track.h"
+#include "host/video_encoders/caption_track.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 
 namespace fade {
 namespace {
@@ -47,11 +47,8 @@ std::string EventLine(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CaptionTrack::CaptionTrack(MediaFile& file, Container container)
-    : file_(file),
-      encoder_(container == Container::kMatroska ? AV_CODEC_ID_SUBRIP : AV_CODEC_ID_MOV_TEXT,
-               "captions"),
-      buffer_(kLargestCaptionBytes) {
+CaptionTrack::CaptionTrack(MediaFile& file, AVCodecID codec)
+    : file_(file), encoder_(codec, "captions"), buffer_(kLargestCaptionBytes) {
   AVCodecContext& c = encoder_.context();
   c.time_base = kMilliseconds;
   c.subtitle_header = reinterpret_cast<std::uint8_t*>(av_strdup(kStyleHeader));
@@ -82,13 +79,12 @@ void CaptionTrack::Write(std::uint64_t start_cycles, std::uint64_t end_cycles,
   const int size = CheckMedia(avcodec_encode_subtitle(&encoder_.context(), buffer_.data(),
                                                       static_cast<int>(buffer_.size()), &subtitle),
                               "cannot encode the captions");
-  const std::unique_ptr<AVPacket, void (*)(AVPacket*)> packet(
-      av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
-  if (!packet || av_new_packet(packet.get(), size) < 0) throw MediaError("out of memory");
+  const PacketPtr packet = NewPacket();
+  if (av_new_packet(packet.get(), size) < 0) throw MediaError("out of memory");
   std::copy_n(buffer_.data(), size, packet->data);
   packet->pts = packet->dts = start;
   packet->duration = end - start;
-  encoder_.Write(file_, packet.get());
+  encoder_.Write(file_, *packet);
 }
 
 }  // namespace fade

@@ -1,4 +1,4 @@
-#include "host/video_file/media_error.h"
+#include "host/video_encoders/media_error.h"
 
 #include <string>
 

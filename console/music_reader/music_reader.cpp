@@ -1,9 +1,9 @@
-#include "console/music_reader.h"
+#include "console/music_reader/music_reader.h"
 
 #include <cmath>
 
-#include "console/error_numbers.h"
-#include "console/music_notes.h"
+#include "console/music_reader/error_numbers.h"
+#include "console/music_reader/music_notes.h"
 
 namespace fade {
 namespace {

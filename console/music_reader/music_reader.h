@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/music_settings.h"
-#include "console/music_variables.h"
-#include "console/note_queue.h"
+#include "console/music_reader/music_settings.h"
+#include "console/music_reader/music_variables.h"
+#include "console/music_reader/note_queue.h"
 
 namespace fade {
 

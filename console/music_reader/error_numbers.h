@@ -2,7 +2,8 @@
 
 namespace fade {
 
-// Run-time error numbers the console raises.
+// Run-time error numbers the console raises. The reader's refusals carry them too, so they
+// live here, below both.
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kOutOfMemory = 7;

@@ -3,11 +3,7 @@
 #include <string>
 #include <string_view>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
-
-#include "host/video_file/media_file.h"
+#include "host/video_encoders/media_file.h"
 
 namespace fade {
 
@@ -17,30 +13,27 @@ class StreamEncoder {
   // The encoder of that name, or of that codec; `what` names the stream in messages.
   StreamEncoder(const char* name, std::string_view what);
   StreamEncoder(AVCodecID codec, std::string_view what);
-  ~StreamEncoder();
-  StreamEncoder(const StreamEncoder&) = delete;
-  StreamEncoder& operator=(const StreamEncoder&) = delete;
 
   AVCodecContext& context() { return *context_; }
   AVStream& stream() { return *stream_; }
 
   // Opens the encoder as set up in context(), with its private `options`, and adds its stream.
-  void Open(MediaFile& file, AVDictionary* options = nullptr);
+  void Open(MediaFile& file, DictionaryPtr options = nullptr);
 
   // Sends a frame to encode; nullptr sends the end.
   void Send(const AVFrame* frame);
   // The next packet finished, stamped in the encoder's time base; false when there is none.
-  bool Receive(AVPacket* packet);
+  bool Receive(AVPacket& packet);
   // Writes a packet stamped in the encoder's time base to its stream.
-  void Write(MediaFile& file, AVPacket* packet);
+  void Write(MediaFile& file, AVPacket& packet);
   // Sends a frame (or the end) and writes every packet that is finished.
   void Encode(MediaFile& file, const AVFrame* frame);
 
  private:
   std::string what_;
-  AVCodecContext* context_ = nullptr;
+  CodecContextPtr context_;
   AVStream* stream_ = nullptr;
-  AVPacket* packet_ = nullptr;
+  PacketPtr packet_;
 };
 
 }  // namespace fade

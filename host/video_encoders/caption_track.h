@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "host/video_file/media_file.h"
-#include "host/video_file/stream_encoder.h"
+#include "host/video_encoders/media_file.h"
+#include "host/video_encoders/stream_encoder.h"
 
 namespace fade {
 
-// The captions as the subtitle stream of a recording, in the text format its container is
-// played with in common players: SubRip in the master (.mkv), MPEG-4 timed text (mov_text) in
-// the shared file (.mp4). Failures throw MediaError.
+// The captions as the subtitle stream of a recording, in the text format (`codec`) its
+// container is played with in common players. Failures throw MediaError.
 class CaptionTrack {
  public:
-  CaptionTrack(MediaFile& file, Container container);
+  CaptionTrack(MediaFile& file, AVCodecID codec);
 
   // One caption, its lines shown together; captions come in time order and do not overlap.
   void Write(std::uint64_t start_cycles, std::uint64_t end_cycles,

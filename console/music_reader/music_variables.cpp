@@ -1,4 +1,4 @@
-#include "console/music_variables.h"
+#include "console/music_reader/music_variables.h"
 
 namespace fade {
 

@@ -1,4 +1,4 @@
-#include "console/music_notes.h"
+#include "console/music_reader/music_notes.h"
 
 namespace fade {
 
