@@ -5,6 +5,7 @@
 namespace fade {
 
 TimeOfDay PageHostServices::LocalTime() {
+  if (fixed_time_of_day_) return *fixed_time_of_day_;
   const auto packed = static_cast<unsigned>(fade_page_time_of_day());
   return TimeOfDay{static_cast<std::uint8_t>(packed >> 24), static_cast<std::uint8_t>(packed >> 16),
                    static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)};

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <optional>
+
 #include "machine/host_interfaces.h"
 
 namespace fade {
 
-// The page's side of the machine: the time of day from the browser's clock (or the one a test
-// fixed), standard output to the browser's console, no redirected input.
+// The page's side of the machine: the time of day from the browser's clock (or the one the
+// page's link fixed), standard output to the browser's console, no redirected input.
 class PageHostServices final : public HostServices {
  public:
+  explicit PageHostServices(std::optional<TimeOfDay> fixed_time_of_day)
+      : fixed_time_of_day_(fixed_time_of_day) {}
   TimeOfDay LocalTime() override;
   void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
   std::optional<std::uint8_t> ReadStandardInput() override { return std::nullopt; }
+
+ private:
+  std::optional<TimeOfDay> fixed_time_of_day_;
 };
 
 }  // namespace fade

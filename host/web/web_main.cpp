@@ -7,6 +7,7 @@
 #include "host/pacing/pacer.h"
 #include "host/web/browser_time.h"
 #include "host/web/dom_keys.h"
+#include "host/web/link_parameters.h"
 #include "host/web/page_captions.h"
 #include "host/web/page_host_services.h"
 #include "host/web/page_imports.h"
@@ -41,8 +42,8 @@ class RefreshReport final : public FrameSink {
 // The intro on the page, from the start gesture to its end, paced like a live run on the
 // desktop: the page's sound device is the clock (its stand-in follows the page's time where Web
 // Audio does not play).
-int RunInPage() {
-  PageHostServices host;
+int RunInPage(const LinkParameters& link) {
+  PageHostServices host(link.time_of_day);
   Machine machine(MachineConfig{}, host);
 
   BrowserTime time;
@@ -52,10 +53,9 @@ int RunInPage() {
   std::string error;
   const std::unique_ptr<FrontEnd> front_end = OpenWebFrontEnd(request, error);
 
-  // Tests fix the moment a key arrives, so that a run can be repeated exactly.
-  if (const double key_at = fade_page_key_at_seconds(); key_at >= 0) {
-    machine.clock.Schedule(static_cast<std::uint64_t>(key_at * kTimerClockHz),
-                           EventPriority::kKeyArrival,
+  // The link may fix the moment a key arrives, so that a run can be repeated exactly.
+  if (link.key_at_cycles) {
+    machine.clock.Schedule(*link.key_at_cycles, EventPriority::kKeyArrival,
                            [&machine] { machine.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
   }
 
@@ -90,6 +90,8 @@ int RunInPage() {
 
 int main() {
   fade_page_key_table(fade::DomKeyTable().c_str());
+  // Read before the start, so that a note on the link shows on the title card.
+  const fade::LinkParameters link = fade::ReadLinkParameters();
   fade_page_wait_for_start();
-  return fade::RunInPage();
+  return fade::RunInPage(link);
 }
