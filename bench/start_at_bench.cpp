@@ -5,7 +5,7 @@
 
 #include "demo/driver.h"
 #include "host/run/assembled_run.h"
-#include "host/run/moment.h"
+#include "host/run_options/run_options.h"
 #include "testing/simulated_host.h"
 
 namespace fade {

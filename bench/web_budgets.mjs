@@ -9,16 +9,13 @@ import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { Browser, chromiumMissing, ServePage } from "../tests/web/browser.mjs";
 
-// Machine time by which the key prompt has been up long enough for the page to rest (it is
-// complete at 6.4 s, and the page rests a second after the last change).
-const kPromptSeconds = 9;
 const kMeasureSeconds = 10;
 const kWindows = 3;
 const kFirstPictureRuns = 5;
 const page_dir = process.argv[2] || fileURLToPath(new URL("../build/web", import.meta.url));
 
 if (!existsSync(join(page_dir, "index.html"))) {
-  console.error(`web_budgets: no page in ${page_dir}: build it with tools/web.sh --no-serve`);
+  console.error(`web_budgets: no page in ${page_dir}: build it with tools/web.sh --build`);
   process.exit(1);
 }
 if (chromiumMissing()) {
@@ -83,18 +80,21 @@ try {
     try {
       const page = await browser.NewPage();
       await page.Open(`${server.url}/index.html`);
-      await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 10000, "the page");
+      await page.Watch(["page_run.js", "page_sound.js"]);
+      await page.WaitFor("watch.run.ready", 10000, "the page");
       await new Promise((resolve) => setTimeout(resolve, 2000));
       const title = await CpuOver(browser);
       await page.ClickElement("#start");
-      await page.WaitFor(`FadePage.machine_cycles > ${kPromptSeconds} * 1193180`, 30000, "the prompt");
-      const status = "[FadePage.machine_cycles, FadePage.SoundStatus().calls, FadePage.SoundStatus().real]";
-      const [cycles_before, calls_before] = await page.Evaluate(status);
+      // The key prompt is up, and the page has come to rest there.
+      await page.WaitFor("document.getElementById('captions').textContent.includes('Slam a key')",
+                         30000, "the prompt");
+      await page.WaitFor("['resting', 'stand-in'].includes(watch.sound.state)", 10000, "the rest");
+      const status = "[watch.sound.calls, watch.sound.state, watch.sound.kind]";
+      const [calls_before] = await page.Evaluate(status);
       const prompt = await CpuOver(browser);
-      const [cycles_after, calls_after, real] = await page.Evaluate(status);
-      console.log(`key prompt: machine time ${(cycles_before / 1193180).toFixed(1)} s to ` +
-                  `${(cycles_after / 1193180).toFixed(1)} s, sound through ${await page.Evaluate("FadePage.sound")}, ` +
-                  `${real ? "playing" : "resting"}, ${calls_after - calls_before} device calls`);
+      const [calls_after, state, kind] = await page.Evaluate(status);
+      console.log(`key prompt: sound through ${kind}, ${state} at the end, ` +
+                  `${calls_after - calls_before} device calls`);
       console.log(`CPU over ${kMeasureSeconds} s (median of ${kWindows}), the whole browser: ` +
                   `${prompt.toFixed(2)} % of one core at the ` +
                   `key prompt, ${title.toFixed(2)} % on the title card; the page's share ` +
@@ -109,10 +109,11 @@ try {
     try {
       const page = await browser.NewPage();
       await page.Open(`${server.url}/index.html`);
-      await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 10000, "the page");
+      await page.Watch(["page_run.js"]);
+      await page.WaitFor("watch.run.ready", 10000, "the page");
       await page.ClickElement("#start");
-      await page.WaitFor("FadePage.first_picture_ms !== null", 10000, "the first picture");
-      first_pictures.push(await page.Evaluate("FadePage.first_picture_ms"));
+      await page.WaitFor("watch.run.first_picture_ms !== null", 10000, "the first picture");
+      first_pictures.push(await page.Evaluate("watch.run.first_picture_ms"));
     } finally {
       await browser.close();
     }

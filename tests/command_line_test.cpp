@@ -120,6 +120,14 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--key-at=soon"}, "'--key-at=soon'"},
       {{"--key-at=nan"}, "'--key-at=nan'"},
       {{"--key-at="}, "'--key-at='"},
+      {{"--key-at=Infinity"}, "'--key-at=Infinity'"},
+      {{"--key-at=1e300"}, "'--key-at=1e300'"},
+      {{"--key-at=86400.001"}, "'--key-at=86400.001'"},
+      {{"--key-at=+1"}, "'--key-at=+1'"},
+      {{"--key-at= 1"}, "'--key-at= 1'"},
+      {{"--key-at=0x10"}, "'--key-at=0x10'"},
+      {{"--key-at=1e"}, "'--key-at=1e'"},
+      {{"--key-at=."}, "'--key-at=.'"},
       {{"--key-at"}, "'--key-at'"},
       {{"--start-at=-0.5"}, "'--start-at=-0.5'"},
       {{"--start-at=nan"}, "'--start-at=nan'"},
@@ -179,6 +187,9 @@ TEST(CommandLineTest, TimeOfDayAndKeyMoments) {
       // Seconds to the nearest timer-clock cycle, every key kept in the order given.
       {{"--key-at=5", "--key-at=0", "--key-at=0.5"}, std::nullopt, {5 * 1'193'180, 0, 596'590}},
       {{"--key-at=1e-6"}, std::nullopt, {1}},
+      {{"--key-at=.25", "--key-at=2.5E-1", "--key-at=86400"},
+       std::nullopt,
+       {298'295, 298'295, 86'400ull * 1'193'180}},
   };
   for (const Case& c : cases) {
     const CommandLine result = Parse(c.arguments);

@@ -6,7 +6,7 @@
 
 #include "host/run/assembled_run.h"
 #include "host/run/intro_length.h"
-#include "host/run/moment.h"
+#include "host/run_options/run_options.h"
 #include "machine/blink.h"
 #include "sound/sample_clock.h"
 #include "testing/simulated_host.h"

@@ -15,6 +15,9 @@ packages=(
   git file dpkg-dev desktop-file-utils appstream man-db lintian
   emscripten chromium
 )
+# npm installs the pinned linter of the page's script (tools/eslint.sh); a Node.js from
+# elsewhere than Debian brings its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "host/run/moment.h"
-#include "machine/host_interfaces.h"
+#include "host/run_options/run_options.h"
 
 namespace fade {
 
-// A moment of machine time in seconds ("5", "12.25"), as timer-clock cycles to the nearest;
-// nothing when it is negative, not a number or later than kLatestMomentSeconds.
-std::optional<std::uint64_t> ParseMoment(std::string_view text);
+// The time of day and the moments of keys are the run's options (host/run_options), which the
+// web page's link takes too.
 
 // A recording size written WxH: 4:3, even, from 64x48 up to the largest recording.
 struct FrameSize {
@@ -20,8 +17,5 @@ struct FrameSize {
 };
 std::optional<FrameSize> ParseFrameSize(std::string_view text);
 inline constexpr int kSmallestRecordWidth = 64;
-
-// A time of day written HH:MM:SS or HH:MM:SS.cc (hundredths; one digit counts tenths).
-std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
 
 }  // namespace fade

@@ -20,7 +20,7 @@
 #include "host/record/video_file_module.h"
 #include "host/run/assembled_run.h"
 #include "host/run/intro_length.h"
-#include "host/run/moment.h"
+#include "host/run_options/run_options.h"
 #include "host/run/time_of_day_host.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/wav_file.h"

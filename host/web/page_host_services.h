@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
+
 #include "machine/host_interfaces.h"
 
 namespace fade {
 
-// The page's side of the machine: the time of day from the browser's clock (or the one a test
-// fixed), standard output to the browser's console, no redirected input.
+// The page's side of the machine: the time of day from the browser's clock, standard output to
+// the browser's console, no redirected input.
 class PageHostServices final : public HostServices {
  public:
   TimeOfDay LocalTime() override;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// What the page (page/page_imports.js) gives the program. Counts and times are doubles: exact
-// up to 2^53, far beyond any run.
+// What the page (page/page_imports.js) gives the program; page_exports.h is the other way.
+// Counts and times are doubles: exact up to 2^53, far beyond any run.
 extern "C" {
 
 // The page's time in milliseconds. It stands still while the page is hidden, so that a hidden
@@ -19,11 +19,15 @@ void fade_page_key_table(const char* table);
 // Sleeps on the title card until the gesture that starts the intro.
 void fade_page_wait_for_start();
 
-// The local time of day as hour << 24 | minute << 16 | second << 8 | hundredth.
+// The local time of day by the browser's clock, as hour << 24 | minute << 16 | second << 8 |
+// hundredth.
 int fade_page_time_of_day();
-// For tests: the machine time, in seconds, at which a key is pressed by itself; negative for
-// none.
-double fade_page_key_at_seconds();
+// The value of the parameter `name` in the page's link (?name=value), as UTF-8: its first
+// `capacity` bytes go to `value`, with no NUL after them. Returns its whole length in bytes,
+// or -1 when the link has no such parameter.
+int fade_page_link_parameter(const char* name, char* value, int capacity);
+// A short note for the reader in the page's status line (one line, NUL-terminated).
+void fade_page_note(const char* text);
 
 // The next key typed on the canvas as its set-1 code | modifiers << 16 (bit 0 Shift, 1 Ctrl,
 // 2 Alt, 3 Caps Lock, 4 Num Lock); -1 when none is waiting.

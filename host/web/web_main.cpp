@@ -5,9 +5,10 @@
 #include "demo/shown_texts.h"
 #include "host/pacing/pacer.h"
 #include "host/run/assembled_run.h"
-#include "host/run/moment.h"
+#include "host/run_options/run_options.h"
 #include "host/web/browser_time.h"
 #include "host/web/dom_keys.h"
+#include "host/web/link_parameters.h"
 #include "host/web/page_captions.h"
 #include "host/web/page_host_services.h"
 #include "host/web/page_imports.h"
@@ -39,13 +40,12 @@ class RefreshReport final : public FrameSink {
 // The intro on the page, from the start gesture to its end, paced like a live run on the
 // desktop: the page's sound device is the clock (its stand-in follows the page's time where Web
 // Audio does not play).
-int RunInPage() {
+int RunInPage(const LinkParameters& link) {
   PageHostServices host;
+  // The run's inputs: the link's, else the browser's time of day and a key from the viewer.
   RunValue value;
-  value.inputs.time_of_day = host.LocalTime();
-  if (const auto key_at = MomentCycles(fade_page_key_at_seconds())) {
-    value.inputs.key_at_cycles.push_back(*key_at);
-  }
+  value.inputs.time_of_day = link.time_of_day.value_or(host.LocalTime());
+  if (link.key_at_cycles) value.inputs.key_at_cycles.push_back(*link.key_at_cycles);
   AssembledRun run(value, host, MachineConfig{});
   Machine& machine = run.machine();
 
@@ -80,6 +80,8 @@ int RunInPage() {
 
 int main() {
   fade_page_key_table(fade::DomKeyTable().c_str());
+  // Read before the start, so that a note on the link shows on the title card.
+  const fade::LinkParameters link = fade::ReadLinkParameters();
   fade_page_wait_for_start();
-  return fade::RunInPage();
+  return fade::RunInPage(link);
 }

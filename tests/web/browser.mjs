@@ -179,6 +179,15 @@ export class Page {
     }
   }
 
+  // Imports the page's own modules (file names next to the page) into the page as one object,
+  // `watch`, holding what they export: how a test reads a page that has no globals.
+  async Watch(modules) {
+    const imports = modules.map((name) => `import(${JSON.stringify(`./${name}`)})`).join(", ");
+    await this.Evaluate(`(async () => {
+      window.watch = Object.assign({}, ...await Promise.all([${imports}]));
+    })()`);
+  }
+
   async Click(x, y) {
     for (const type of ["mousePressed", "mouseReleased"]) {
       await this.Send("Input.dispatchMouseEvent", { type, x, y, button: "left", clickCount: 1 });

@@ -3,13 +3,14 @@
 //   node page_test.mjs PAGE_DIR WEB_REFERENCE [WORD]   (WORD: only the tests whose name has it)
 // Exits 77 (skipped) where Chromium or the page is missing.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync,
+  writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join, resolve as AbsolutePath } from "node:path";
+import { fileURLToPath } from "node:url";
 import { Browser, chromiumMissing, ServePage } from "./browser.mjs";
 
 const kSkipped = 77;
-const kTimerClockHz = 1193180;
 const kTimeOfDay = "12:00:00.00";
 // The key prompt is complete at 6.4 s of machine time; the test key comes after it.
 const kPromptDoneSeconds = 6.5;
@@ -30,11 +31,40 @@ if (!existsSync(join(page_dir, "index.html"))) {
   process.exit(kSkipped);
 }
 
+const kTimerClockHz = Number(execFileSync(web_reference, ["timer-clock-hz"]).toString());
 const scratch = mkdtempSync(join(tmpdir(), "fade-web-test-"));
-const server = await ServePage(page_dir);
+
+// What is served: the page as built, and next to it the page that hashes its samples
+// (sample_hash.mjs in place of the page's own page.js).
+const served = join(scratch, "page");
+mkdirSync(served);
+for (const name of readdirSync(page_dir)) symlinkSync(AbsolutePath(page_dir, name), join(served, name));
+const kHashingPage = "sample_hash.html";
+{
+  const here = dirname(fileURLToPath(import.meta.url));
+  symlinkSync(join(here, "sample_hash.mjs"), join(served, "sample_hash.mjs"));
+  const index = readFileSync(join(page_dir, "index.html"), "utf8");
+  const entry = '<script type="module" src="page.js"></script>';
+  if (!index.includes(entry)) throw new Error(`index.html does not load its script with ${entry}`);
+  writeFileSync(join(served, kHashingPage),
+                index.replace(entry, '<script type="module" src="sample_hash.mjs"></script>'));
+}
+const server = await ServePage(served);
 
 function Seconds(cycles) {
   return (cycles / kTimerClockHz).toFixed(3);
+}
+
+// The page's modules a test reads, as `watch` in the page: watch.run (page_run.js),
+// watch.sound (page_sound.js), watch.picture (page_picture.js).
+const kWatched = ["page_run.js", "page_sound.js", "page_picture.js"];
+
+// Opens `address` (a file of the served page and its query) in `page`, and waits for the
+// program on its title card.
+async function OpenPage(page, address, watched = kWatched) {
+  await page.Open(`${server.url}/${address}`);
+  await page.Watch(watched);
+  await page.WaitFor("watch.run.ready", 15000, "the program");
 }
 
 // A fresh browser and page for each test, opened at `query`, with the program waiting on its
@@ -45,7 +75,8 @@ async function WithPage(query, body, setup = async () => {}, host = server.url, 
     const page = await browser.NewPage();
     await setup(page);
     await page.Open(`${host}/index.html${query}`);
-    await page.WaitFor("typeof FadePage === 'object' && FadePage.ready", 15000, "the program");
+    await page.Watch(kWatched);
+    await page.WaitFor("watch.run.ready", 15000, "the program");
     await body(page, browser);
   } finally {
     await browser.close();
@@ -53,20 +84,20 @@ async function WithPage(query, body, setup = async () => {}, host = server.url, 
 }
 
 async function WaitForMachineTime(page, seconds, timeout_ms = 30000) {
-  await page.WaitFor(`FadePage.machine_cycles >= ${seconds * kTimerClockHz}`, timeout_ms,
+  await page.WaitFor(`watch.run.machine_cycles >= ${seconds * kTimerClockHz}`, timeout_ms,
                      `machine time ${seconds} s`);
 }
 
 async function PictureOf(page) {
   return page.Evaluate(`(() => {
-    const picture = FadePage.picture;
+    const picture = watch.picture;
     const bytes = picture.getContext("2d").getImageData(0, 0, picture.width, picture.height).data;
     let text = "";
     for (let i = 0; i < bytes.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     }
     return { width: picture.width, height: picture.height, rgba: btoa(text),
-             cycles: FadePage.machine_cycles };
+             cycles: watch.run.machine_cycles };
   })()`);
 }
 
@@ -100,7 +131,7 @@ function ExpectSamePicture(web, native) {
 }
 
 async function ExpectStillAtPrompt(page) {
-  const size = await page.Evaluate("[FadePage.picture.width, FadePage.picture.height]");
+  const size = await page.Evaluate("[watch.picture.width, watch.picture.height]");
   if (size[0] !== kPromptSize.width || size[1] !== kPromptSize.height) {
     throw new Error(`the picture left the prompt (${size[0]}x${size[1]})`);
   }
@@ -108,7 +139,7 @@ async function ExpectStillAtPrompt(page) {
 
 // The dialogue is in another screen mode than the prompt.
 async function WaitForDialogue(page) {
-  await page.WaitFor(`FadePage.picture.width !== ${kPromptSize.width}`, 10000, "the dialogue");
+  await page.WaitFor(`watch.picture.width !== ${kPromptSize.width}`, 10000, "the dialogue");
 }
 
 const tests = [
@@ -124,7 +155,7 @@ const tests = [
       await WithPage("", async (page) => {
         await page.ClickElement("#start");
         await WaitForMachineTime(page, 3);
-        const sound = await page.Evaluate("FadePage.sound");
+        const sound = await page.Evaluate("watch.sound.kind");
         if (page.console_errors.length) throw new Error(page.console_errors.join("\n"));
         if (sound !== expected) throw new Error(`${host}: sound through ${sound}, not ${expected}`);
       }, async () => {}, host, switches);
@@ -133,7 +164,7 @@ const tests = [
 
   ["the canvas at the key prompt is the native rasteriser's picture, pixel for pixel, and a " +
    "key on the canvas goes on to the dialogue", async () => {
-    await WithPage(`?time=${kTimeOfDay}`, async (page) => {
+    await WithPage(`?time-of-day=${kTimeOfDay}`, async (page) => {
       await page.ClickElement("#start");
       await WaitForMachineTime(page, kPromptDoneSeconds + 0.5);
       const web = await PictureOf(page);
@@ -152,7 +183,7 @@ const tests = [
   ["the polite live region reads the credit, the key prompt and, after the key, the first " +
    "line of the dialogue, in that order", async () => {
     const expected = ["coded by Rex Dorn Glimmerax", "[-Slam a key-]", "REX DORN GLIMMERAX (the pimp):"];
-    await WithPage(`?time=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
+    await WithPage(`?time-of-day=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
       const live = await page.Evaluate("document.getElementById('captions').getAttribute('aria-live')");
       if (live !== "polite") throw new Error(`the captions' region is aria-live="${live}"`);
       // What a screen reader is given: everything added to the region, with the machine time
@@ -162,7 +193,7 @@ const tests = [
         new MutationObserver((changes) => {
           for (const change of changes) {
             for (const node of change.addedNodes) {
-              window.read_out.push({ text: node.textContent, cycles: FadePage.machine_cycles });
+              window.read_out.push({ text: node.textContent, cycles: watch.run.machine_cycles });
             }
           }
         }).observe(document.getElementById("captions"), { childList: true, subtree: true });
@@ -172,7 +203,7 @@ const tests = [
         await page.WaitFor(`window.read_out.length >= ${expected.length}`, 60000, "the dialogue's first caption");
       } catch (error) {
         const state = await page.Evaluate(
-          "JSON.stringify({ read: window.read_out, cycles: FadePage.machine_cycles, hidden: document.hidden })");
+          "JSON.stringify({ read: window.read_out, cycles: watch.run.machine_cycles, hidden: document.hidden })");
         throw new Error(`${error.message}; by then ${state}`);
       }
       const read = await page.Evaluate("window.read_out");
@@ -212,9 +243,9 @@ const tests = [
       await browser.Send("Target.activateTarget", { targetId: other.target });
       await page.WaitFor("document.hidden", 5000, "the page to be hidden");
       await new Promise((resolve) => setTimeout(resolve, 500));
-      const hidden_at = await page.Evaluate("FadePage.machine_cycles");
+      const hidden_at = await page.Evaluate("watch.run.machine_cycles");
       await new Promise((resolve) => setTimeout(resolve, 2000));
-      const still = await page.Evaluate("FadePage.machine_cycles");
+      const still = await page.Evaluate("watch.run.machine_cycles");
       if (still !== hidden_at) {
         throw new Error(`machine time went on while hidden: ${Seconds(hidden_at)} s to ${Seconds(still)} s`);
       }
@@ -222,7 +253,7 @@ const tests = [
       await page.WaitFor("!document.hidden", 5000, "the page to be shown");
       const shown_at = Date.now();
       await WaitForMachineTime(page, Number(Seconds(still)) + 1);
-      const after = await page.Evaluate("FadePage.machine_cycles");
+      const after = await page.Evaluate("watch.run.machine_cycles");
       const real_s = (Date.now() - shown_at) / 1000;
       // It goes on at its pace: the hidden spell is not made up by racing ahead.
       if ((after - still) / kTimerClockHz > real_s + 0.5) {
@@ -231,20 +262,60 @@ const tests = [
     });
   }],
 
-  ["where Web Audio cannot play, the page's time is the clock", async () => {
-    await WithPage("?sound=off", async (page) => {
+  ["where the browser has no Web Audio, the page's time is the clock and the status line says " +
+   "the intro plays silently", async () => {
+    const without_web_audio = async (page) => {
+      await page.Send("Page.enable");
+      await page.Send("Page.addScriptToEvaluateOnNewDocument", {
+        source: "delete window.AudioContext; delete window.webkitAudioContext;",
+      });
+    };
+    await WithPage("", async (page) => {
       await page.ClickElement("#start");
       const started = Date.now();
       await WaitForMachineTime(page, 2);
-      const cycles = await page.Evaluate("FadePage.machine_cycles");
+      const cycles = await page.Evaluate("watch.run.machine_cycles");
       const real_s = (Date.now() - started) / 1000;
-      const sound = await page.Evaluate("FadePage.sound");
-      if (sound !== "none") throw new Error(`sound through ${sound}`);
+      const sound = await page.Evaluate("[watch.sound.kind, watch.sound.state]");
+      if (sound.join() !== "none,stand-in") throw new Error(`sound through ${sound[0]}, ${sound[1]}`);
       // Paced, not as fast as it computes: a busy computer can only make it slower.
       if (cycles / kTimerClockHz > real_s + 0.5) {
         throw new Error(`machine time ${Seconds(cycles)} s after ${real_s} s`);
       }
-    });
+      const status = await page.Evaluate("document.getElementById('status').textContent");
+      if (!status.includes("plays silently")) throw new Error(`the status line says "${status}"`);
+    }, without_web_audio);
+  }],
+
+  ["a link parameter that is not valid is ignored with a note in the status line, as the " +
+   "command line would refuse it; the intro still plays", async () => {
+    const cases = [
+      ["key-at", "Infinity"], ["key-at", "1e300"], ["key-at", ""], ["key-at", "nan"],
+      ["key-at", "-1"], ["key-at", "86400.5"], ["key-at", "0x10"], ["key-at", " 7"],
+      ["time-of-day", "99:99:99.99"], ["time-of-day", ""], ["time-of-day", "12:00:00.123"],
+      ["time-of-day", "<b>noon</b>"],
+    ];
+    const browser = await Browser.launch();
+    try {
+      const page = await browser.NewPage();
+      for (const [name, value] of cases) {
+        const query = `?${name}=${encodeURIComponent(value)}`;
+        await OpenPage(page, `index.html${query}`);
+        const status = await page.Evaluate("document.getElementById('status').textContent");
+        if (!status.startsWith(`?${name}=${value} is ignored`)) {
+          throw new Error(`${query}: the status line says "${status}"`);
+        }
+      }
+      // Valid ones leave no note, and the intro plays on with them.
+      await OpenPage(page, `index.html?time-of-day=23:59:59.9&key-at=${kKeyAtSeconds}`);
+      await page.ClickElement("#start");
+      await WaitForMachineTime(page, 1);
+      const status = await page.Evaluate("document.getElementById('status').textContent");
+      if (status !== "") throw new Error(`valid parameters, yet the status line says "${status}"`);
+      if (page.console_errors.length) throw new Error(page.console_errors.join("\n"));
+    } finally {
+      await browser.close();
+    }
   }],
 
   ["Alt+Enter, a double click and the button toggle full screen, with a page-filling stage " +
@@ -306,9 +377,13 @@ const tests = [
   }],
 
   ["the samples handed to the sound device over a whole run are the native sound file's", async () => {
-    await WithPage(`?time=${kTimeOfDay}&key-at=${kKeyAtSeconds}`, async (page) => {
+    const browser = await Browser.launch();
+    try {
+      const page = await browser.NewPage();
+      await OpenPage(page, `${kHashingPage}?time-of-day=${kTimeOfDay}&key-at=${kKeyAtSeconds}`,
+                     [...kWatched, "sample_hash.mjs"]);
       await page.ClickElement("#start");
-      await page.WaitFor("FadePage.state === 'ended'", 240000, "the end of the intro");
+      await page.WaitFor("watch.run.state === 'ended'", 240000, "the end of the intro");
       // The final screen stays: the closing motto in text mode.
       const last = await PictureOf(page);
       const rgba = Buffer.from(last.rgba, "base64");
@@ -318,7 +393,7 @@ const tests = [
         throw new Error(`the final screen is not there: ${last.width}x${last.height}, lit: ${lit}`);
       }
       const web = await page.Evaluate(
-        "({ hash: FadePage.sound_hash, samples: FadePage.samples_handed, unheard: FadePage.unheard_at_end })");
+        "({ hash: watch.heard.hash, samples: watch.heard.samples, unheard: watch.heard.unheard_at_end })");
       if (web.unheard !== 0) throw new Error(`${web.unheard} samples were not played out by the end`);
       const wav_path = join(scratch, "native.wav");
       execFileSync(web_reference, ["sound", kTimeOfDay, String(kKeyAtSeconds), wav_path]);
@@ -331,7 +406,9 @@ const tests = [
         throw new Error(`page: ${web.samples} samples, hash ${web.hash.toString(16)}; native: ` +
                         `${data.length / 2} samples, hash ${hash.toString(16)}`);
       }
-    });
+    } finally {
+      await browser.close();
+    }
   }],
 ];
 

@@ -3,15 +3,17 @@
 // day and a key pressed at a fixed machine time.
 //   web_reference picture HH:MM:SS.hh AT_CYCLES OUT   writes RGBA bytes, prints "WIDTH HEIGHT"
 //   web_reference sound HH:MM:SS.hh KEY_AT_SECONDS OUT.wav
+//   web_reference timer-clock-hz                      prints the machine clock's rate
+// Times of day and moments are read as the page's link parameters are.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "demo/driver.h"
+#include "host/run_options/run_options.h"
 #include "machine/blink.h"
 #include "machine/rasteriser.h"
 #include "sound/speaker_output.h"
@@ -24,17 +26,6 @@ namespace {
 int Fail(const std::string& why) {
   std::fprintf(stderr, "web_reference: %s\n", why.c_str());
   return 2;
-}
-
-std::optional<TimeOfDay> ParseTimeOfDay(const std::string& text) {
-  unsigned h = 0, m = 0, s = 0, hh = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%2u:%2u:%2u.%2u%c", &h, &m, &s, &hh, &end) != 4) {
-    return std::nullopt;
-  }
-  if (h > 23 || m > 59 || s > 59 || hh > 99) return std::nullopt;
-  return TimeOfDay{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m),
-                   static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(hh)};
 }
 
 // Draws the picture at the first refresh at or after a machine time, then ends the program.
@@ -80,11 +71,12 @@ int WritePicture(const TimeOfDay& time, std::uint64_t at_cycles, const std::stri
   return 0;
 }
 
-// The page presses its test key as this does: the space bar, at exactly that machine time.
-int WriteSound(const TimeOfDay& time, double key_at_seconds, const std::string& out_path) {
+// The page presses the key of its link's ?key-at as this does: the space bar, at exactly that
+// machine time.
+int WriteSound(const TimeOfDay& time, std::uint64_t key_at_cycles, const std::string& out_path) {
   SimulatedPc pc;
   pc.host.time_of_day = time;
-  pc.QueueKeyAt(static_cast<std::uint64_t>(key_at_seconds * kTimerClockHz), KeyWord{0x20, 0x39});
+  pc.QueueKeyAt(key_at_cycles, KeyWord{0x20, 0x39});
   SampleCollector samples;
   SpeakerOutput speaker(pc.machine.timer, samples);
   NullFrameSink nothing;
@@ -109,10 +101,18 @@ int WriteSound(const TimeOfDay& time, double key_at_seconds, const std::string& 
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "timer-clock-hz") {
+    std::printf("%llu\n", static_cast<unsigned long long>(fade::kTimerClockHz));
+    return 0;
+  }
   if (args.size() != 4) return fade::Fail("usage: web_reference picture|sound TIME ARG OUT");
   const auto time = fade::ParseTimeOfDay(args[1]);
   if (!time) return fade::Fail("not a time of day: " + args[1]);
   if (args[0] == "picture") return fade::WritePicture(*time, std::stoull(args[2]), args[3]);
-  if (args[0] == "sound") return fade::WriteSound(*time, std::stod(args[2]), args[3]);
+  if (args[0] == "sound") {
+    const auto key_at = fade::ParseMoment(args[2]);
+    if (!key_at) return fade::Fail("not a moment: " + args[2]);
+    return fade::WriteSound(*time, *key_at, args[3]);
+  }
   return fade::Fail("unknown mode: " + args[0]);
 }

@@ -1,57 +1,65 @@
-// What the page gives the program (declared in host/web/page_imports.h); each hands over to
-// FadePage (page.js and the files after it).
+// What the page gives the program (declared in host/web/page_imports.h): Emscripten builds
+// these into the program, where `Module` is the object the page handed the program's factory
+// (page_program.js); each hands over to the page's imports on it.
 mergeInto(LibraryManager.library, {
   fade_page_now_ms: function () {
-    return FadePage.Now();
+    return Module["page"].Now();
   },
   fade_page_sleep: function (until_ms) {
     return Asyncify.handleSleep(function (wake_up) {
-      FadePage.Sleep(until_ms, wake_up);
+      Module["page"].Sleep(until_ms, wake_up);
     });
   },
   fade_page_key_table: function (table) {
-    FadePage.SetKeyTable(UTF8ToString(table));
+    Module["page"].SetKeyTable(UTF8ToString(table));
   },
   fade_page_wait_for_start: function () {
     Asyncify.handleSleep(function (wake_up) {
-      FadePage.WaitForStart(wake_up);
+      Module["page"].WaitForStart(wake_up);
     });
   },
   fade_page_time_of_day: function () {
-    const t = FadePage.TimeOfDay();
+    const t = Module["page"].TimeOfDay();
     return (t[0] << 24) | (t[1] << 16) | (t[2] << 8) | t[3];
   },
-  fade_page_key_at_seconds: function () {
-    return FadePage.key_at_seconds;
+  fade_page_link_parameter: function (name, value, capacity) {
+    const text = Module["page"].LinkParameter(UTF8ToString(name));
+    if (text === null) return -1;
+    const bytes = new TextEncoder().encode(text);
+    HEAPU8.set(bytes.subarray(0, capacity), value);
+    return bytes.length;
+  },
+  fade_page_note: function (text) {
+    Module["page"].Note(UTF8ToString(text));
   },
   fade_page_take_key: function () {
-    return FadePage.TakeKey();
+    return Module["page"].TakeKey();
   },
   fade_page_show: function (rgba, width, height) {
-    FadePage.Show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+    Module["page"].Show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   },
   fade_page_refresh: function (cycles, changed) {
-    FadePage.Refresh(cycles, changed);
+    Module["page"].Refresh(cycles, changed);
   },
   fade_page_caption: function (text) {
-    FadePage.Caption(UTF8ToString(text));
+    Module["page"].Caption(UTF8ToString(text));
   },
   fade_page_standard_output: function (bytes, count) {
     console.log(new TextDecoder().decode(HEAPU8.subarray(bytes, bytes + count)));
   },
   fade_page_audio_write: function (samples, count) {
-    FadePage.WriteSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+    Module["page"].WriteSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
   },
   fade_page_audio_played: function () {
-    return FadePage.SoundStatus().played;
+    return Module["page"].AudioPlayed();
   },
   fade_page_audio_calls: function () {
-    return FadePage.SoundStatus().calls;
+    return Module["page"].AudioCalls();
   },
   fade_page_audio_held: function () {
-    return FadePage.SoundStatus().held;
+    return Module["page"].AudioHeld();
   },
   fade_page_finished: function (exit_code) {
-    FadePage.Finished(exit_code);
+    Module["page"].Finished(exit_code);
   },
 });
