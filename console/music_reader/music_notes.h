@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/music_reader/music_settings.h"
+#include "machine/clock.h"
 
 namespace fade {
 
@@ -12,8 +13,8 @@ namespace fade {
 inline constexpr std::array<std::uint16_t, 12> kPitchTable = {4186, 4435, 4699, 4978, 5274, 5588,
                                                               5920, 6272, 6645, 7040, 7459, 7902};
 
-// The tone clock that the tone generator divides (the timer's input clock).
-inline constexpr std::uint32_t kToneClockHz = 1'193'180;
+// The tone clock that the tone generator divides: the timer's input clock.
+inline constexpr auto kToneClockHz = static_cast<std::uint32_t>(kTimerClockHz);
 // What silence is queued as: the divisor of the highest frequency, far above hearing.
 inline constexpr std::uint16_t kSilenceDivisor = kToneClockHz / 65'535;
 
