@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 
+./tools/setup.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --parallel 2
 

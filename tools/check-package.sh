@@ -15,6 +15,7 @@ fail() {
   exit 1
 }
 step() { echo "check-package: $*"; }
+./tools/setup.sh package
 
 # The package preset (a release for /usr, with the system's multiarch library folder) with
 # Debian's usual hardening flags (CMake reads no CPPFLAGS, so they go

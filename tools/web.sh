@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./tools/setup.sh
+./tools/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web --parallel 2
 
@@ -15,6 +15,7 @@ case "${1:-}" in
     ;;
   --test)
     # The tests compare the page with the native rasteriser and synthesiser.
+    ./tools/setup.sh test
     cmake --preset debug >/dev/null
     cmake --build --preset debug --parallel 2 --target web_reference
     ctest --preset debug -R '^end_to_end\.web_page$'
