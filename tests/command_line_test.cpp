@@ -72,7 +72,8 @@ TEST(CommandLineTest, SoundOptions) {
       {{"--mute", "--volume=7"}, 7, false, true, std::nullopt},
       {{"--wav=out.wav", "--unpaced"}, kDefaultVolumePercent, false, false, "out.wav"},
       // The file name is taken as it is, '=' and all.
-      {{"--wav=a=b.wav", "--wav=./x y.wav"}, kDefaultVolumePercent, false, false, "./x y.wav"},
+      {{"--wav=a=b.wav"}, kDefaultVolumePercent, false, false, "a=b.wav"},
+      {{"--wav=./x y.wav"}, kDefaultVolumePercent, false, false, "./x y.wav"},
   };
   for (const Case& c : cases) {
     const CommandLine result = Parse(c.arguments);
@@ -129,6 +130,12 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--key-at=1e"}, "'--key-at=1e'"},
       {{"--key-at=."}, "'--key-at=.'"},
       {{"--key-at"}, "'--key-at'"},
+      // One file or moment each: a second would silently replace the first.
+      {{"--wav=a.wav", "--wav=b.wav"}, "'--wav=b.wav'"},
+      {{"--record=a.mkv", "--record=b.mp4"}, "'--record=b.mp4'"},
+      {{"--captions=a.vtt", "--unpaced", "--captions=a.vtt"}, "'--captions=a.vtt'"},
+      {{"--screenshot=a.png", "--screenshot=b.png", "--screenshot-at=1"}, "'--screenshot=b.png'"},
+      {{"--screenshot-at=1", "--screenshot-at=2", "--screenshot=a.png"}, "'--screenshot-at=2'"},
       {{"--start-at=-0.5"}, "'--start-at=-0.5'"},
       {{"--start-at=nan"}, "'--start-at=nan'"},
       {{"--start-at=1e400"}, "'--start-at=1e400'"},
@@ -150,6 +157,7 @@ TEST(CommandLineTest, MistakesGiveOneLineOnStandardErrorAndCodeTwo) {
       {{"--record-size=1920x1080"}, "'--record-size=1920x1080'"},
       {{"--record-size=4000x3000"}, "'--record-size=4000x3000'"},
       {{"--record-size=4x3"}, "'--record-size=4x3'"},
+      {{"--record-size=32x24"}, "size must be 4:3, even, from 64x48 to 3840x2880"},
       {{"--record-size=100x75"}, "'--record-size=100x75'"},
       {{"--record-size=640X480"}, "'--record-size=640X480'"},
       {{"--record-size=640x480x2"}, "'--record-size=640x480x2'"},
@@ -251,6 +259,29 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutputAndExitZero) {
   EXPECT_EQ(version.standard_output.rfind("fade ", 0), 0u) << version.standard_output;
 }
 
+// Where the terminal speaks UTF-8, a name is shown as written; only control codes (C1 ones
+// included, which some terminals obey) and invalid or overlong sequences become glyphs.
+TEST(CommandLineTest, TerminalSafeTextKeepsValidUtf8WhereTheTerminalSpeaksIt) {
+  struct Case {
+    std::string bytes;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"caf\xC3\xA9.mkv", "caf\xC3\xA9.mkv"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xB5"},
+      {"\x1b[2J", "\xE2\x86\x90[2J"},
+      {"\xC2\x9B"
+       "31m",
+       "\xE2\x94\xAC\xC2\xA2"
+       "31m"},                                                       // U+009B, the one-byte CSI
+      {"\xC3", "\xE2\x94\x9C"},                                      // cut short
+      {"\xC0\xAF", "\xE2\x94\x94\xC2\xBB"},                          // overlong '/'
+      {"\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},                  // a surrogate
+      {"\xF4\x90\x80\x80", "\xE2\x8C\xA0\xC3\x89\xC3\x87\xC3\x87"},  // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes, true), c.shown) << c.shown;
+}
+
 TEST(CommandLineTest, TerminalSafeTextShowsEveryByteAsAGlyph) {
   struct Case {
     std::string bytes;
@@ -261,7 +292,7 @@ TEST(CommandLineTest, TerminalSafeTextShowsEveryByteAsAGlyph) {
       {std::string("a\0b", 3), "a b"},  {"\r\n\x7f", "\xE2\x99\xAA\xE2\x97\x99\xE2\x8C\x82"},
       {"\x9b\xff", "\xC2\xA2\xC2\xA0"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes), c.shown) << c.shown;
+  for (const Case& c : cases) EXPECT_EQ(TerminalSafe(c.bytes, false), c.shown) << c.shown;
 
   // Console output keeps its line ends and nothing else.
   EXPECT_EQ(TerminalConsoleText("\r\nX\x1b[2J\r\n"), "\r\nX\xE2\x86\x90[2J\r\n");

@@ -35,6 +35,27 @@ TEST(ProgressLineTest, BarSecondsAndSpeed) {
   }
 }
 
+// However narrow the terminal, the line stays on one line: the bar narrows, then goes, then
+// the text is cut.
+TEST(ProgressLineTest, FitsInTheTerminalsWidth) {
+  struct Case {
+    std::size_t columns;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {100, "[######..................] 25.0 s of 100.0 s, 10.0x real time"},
+      {60, "[#####.................] 25.0 s of 100.0 s, 10.0x real time"},
+      {40, "25.0 s of 100.0 s, 10.0x real time"},
+      {20, "25.0 s of 100.0 s, "},
+      {1, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProgressText(25 * kTimerClockHz, 100 * kTimerClockHz, milliseconds(2'500), c.columns),
+              c.expected)
+        << "columns=" << c.columns;
+  }
+}
+
 TEST(ProgressLineTest, RedrawsInPlaceAtMostTenTimesASecondAndIsWipedAtTheEnd) {
   char* buffer = nullptr;
   std::size_t size = 0;

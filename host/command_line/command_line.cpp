@@ -48,7 +48,8 @@ constexpr std::string_view kUsage =
     "                   FILE.mkv is the lossless master (FFV1, a frame at every refresh,\n"
     "                   FLAC), FILE.mp4 is for sharing (H.264, 60 frames a second, AAC)\n"
     "  --record-size=WxH\n"
-    "                   the recording's 4:3 size, even, up to 3840x2880 (default 1440x1080)\n"
+    "                   the recording's 4:3 size, even, from 64x48 to 3840x2880\n"
+    "                   (default 1440x1080)\n"
     "  --screenshot=FILE.png\n"
     "                   save the picture shown at the moment --screenshot-at gives as\n"
     "                   FILE.png (the mode's own pixels) and FILE-4x3.png (enlarged to the\n"
@@ -95,15 +96,25 @@ CommandLine Mistake(std::string_view what, std::string_view argument) {
   return result;
 }
 
+// Options that name one file or one moment of it: given twice, one of the two would be lost.
+constexpr std::array<std::string_view, 5> kOnceOnlyOptions = {"--wav", "--record", "--captions",
+                                                              "--screenshot", "--screenshot-at"};
+
 }  // namespace
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   CommandLine result;
+  std::array<bool, kOnceOnlyOptions.size()> given{};
   for (const std::string_view argument : arguments) {
     const auto equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const bool has_value = equals != std::string_view::npos;
     const std::string_view value = has_value ? argument.substr(equals + 1) : std::string_view{};
+    for (std::size_t i = 0; i < kOnceOnlyOptions.size(); ++i) {
+      if (name != kOnceOnlyOptions[i]) continue;
+      if (given[i]) return Mistake("only one of each output may be given, not again", argument);
+      given[i] = true;
+    }
 
     if (name == "--display" && has_value) {
       if (!IsDisplayName(value)) return Mistake("unknown display in", argument);
@@ -135,7 +146,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
       result.options.record_path = std::string(value);
     } else if (name == "--record-size" && has_value) {
       const auto size = ParseFrameSize(value);
-      if (!size) return Mistake("size must be 4:3, even and at most 3840x2880 in", argument);
+      if (!size) return Mistake("size must be 4:3, even, from 64x48 to 3840x2880 in", argument);
       result.options.record_width = size->width;
       result.options.record_height = size->height;
     } else if (name == "--screenshot" && has_value && !value.empty()) {

@@ -1,15 +1,10 @@
 #include "host/terminal/terminal_glyphs.h"
 
-#include <langinfo.h>
-
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <clocale>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
+#include "host/system/locale_charset.h"
 #include "host/system/terminal_text.h"
 #include "machine/code_page_437.h"
 
@@ -48,37 +43,10 @@ constexpr std::array<char, 256> kAsciiStandIns = [] {
 }();
 static_assert(std::ranges::all_of(kAsciiStandIns, [](char c) { return c >= 0x20 && c < 0x7F; }));
 
-bool NamesUtf8(std::string_view name) {
-  std::string lower;
-  for (const char c : name) {
-    if (c != '-') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return lower.find("utf8") != std::string::npos;
-}
-
-// The locale variable in force for characters, as the C library picks it.
-std::string_view LocaleName() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value && *value) return value;
-  }
-  return "C";
-}
-
 }  // namespace
 
 GlyphSet GlyphSetOfLocale() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "")) {
-    utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  } else {
-    // A locale that is not installed here still says what the terminal speaks.
-    utf8 = NamesUtf8(LocaleName());
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8 ? GlyphSet::kUnicode : GlyphSet::kAscii;
+  return LocaleSpeaksUtf8() ? GlyphSet::kUnicode : GlyphSet::kAscii;
 }
 
 void AppendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {
