@@ -20,8 +20,8 @@
 #include "host/record/video_file_module.h"
 #include "host/run/assembled_run.h"
 #include "host/run/intro_length.h"
-#include "host/run_options/run_options.h"
 #include "host/run/time_of_day_host.h"
+#include "host/run_options/run_options.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/wav_file.h"
 #include "host/system/fatal_signals.h"
@@ -67,17 +67,17 @@ struct OutputFlagsGuard {
 };
 
 // Every file the run may write, the stills' two each.
-std::vector<std::string> OutputPaths(const Options& options) {
-  std::vector<std::string> paths;
-  for (const auto& path : {options.wav_path, options.record_path, options.captions_path}) {
-    if (path) paths.push_back(*path);
-  }
+std::vector<Output> OutputsOf(const Options& options) {
+  std::vector<Output> outputs;
+  if (options.wav_path) outputs.push_back({"--wav", *options.wav_path, OutputKind::kStream});
+  if (options.record_path) outputs.push_back({"--record", *options.record_path});
+  if (options.captions_path) outputs.push_back({"--captions", *options.captions_path});
   if (options.screenshot_path) {
     const StillPaths still = StillPathsFor(*options.screenshot_path);
-    paths.push_back(still.own);
-    paths.push_back(still.enlarged);
+    outputs.push_back({"--screenshot", still.own});
+    outputs.push_back({"--screenshot", still.enlarged});
   }
-  return paths;
+  return outputs;
 }
 
 // The run the options ask for; `now` is this computer's time of day, for a run that sets none.
@@ -166,11 +166,18 @@ int RunLive(const Options& options) {
 
   // Every file is checked before anything opens, and none is made or emptied until nothing
   // can refuse the run any more.
-  for (const std::string& path : OutputPaths(options)) {
-    if (const auto reason = CannotWrite(path)) {
-      ReportWriteFailure(path, *reason);
+  const std::vector<Output> outputs = OutputsOf(options);
+  for (const Output& output : outputs) {
+    if (const auto reason = CannotWrite(output.path, output.kind)) {
+      ReportWriteFailure(output.path, *reason);
       return kWriteFailedExitCode;
     }
+  }
+  // Two outputs in one file would leave it a corrupt mix of both.
+  if (const auto shared = SharedOutput(outputs)) {
+    std::fprintf(stderr, "fade: %s and %s name the same file: %s\n", shared->first.option.c_str(),
+                 shared->second.option.c_str(), TerminalSafe(shared->second.path).c_str());
+    return kWriteFailedExitCode;
   }
 
   if (const auto refusal = StartBeyondTheEnd(options)) {

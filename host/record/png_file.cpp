@@ -54,17 +54,25 @@ bool WriteRows(std::FILE* file, const PixelRows& picture, std::vector<png_byte>&
 
 bool WritePng(const std::string& path, const PixelRows& picture, bool exclusive,
               std::string& error) {
-  const int flags = O_WRONLY | O_CREAT | O_NOCTTY | (exclusive ? O_EXCL : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
+  // A file that was there before (or a link to one) is the user's: written over, never
+  // removed. Only a file this call made goes again when the picture cannot be written whole.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  const bool made = fd >= 0;
+  if (!made && errno == EEXIST && !exclusive) {
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  }
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
+  const auto remove_if_made = [&] {
+    if (made) ::unlink(path.c_str());
+  };
   std::FILE* file = ::fdopen(fd, "wb");
   if (!file) {
     error = std::strerror(errno);
     ::close(fd);
-    ::unlink(path.c_str());
+    remove_if_made();
     return false;
   }
   std::vector<png_byte> row(static_cast<std::size_t>(picture.width) * 3);
@@ -74,7 +82,7 @@ bool WritePng(const std::string& path, const PixelRows& picture, bool exclusive,
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return true;
   error = std::strerror(write_errno != 0 ? write_errno : errno != 0 ? errno : EIO);
-  ::unlink(path.c_str());
+  remove_if_made();
   return false;
 }
 

@@ -15,7 +15,8 @@ struct PixelRows {
 };
 
 // Writes the pixels as an 8-bit RGB PNG file. `exclusive`: only when no file of that name
-// exists yet. False with the reason when it cannot; no part-written file is left behind.
+// exists yet. False with the reason when it cannot; a file it made is removed again, so no
+// part-written file is left behind, while one that was there before (or a link) stays.
 bool WritePng(const std::string& path, const PixelRows& picture, bool exclusive,
               std::string& error);
 
