@@ -40,6 +40,8 @@ namespace {
 constexpr int kWriteFailedExitCode = 2;
 // Exit code when standard input ended in an error rather than its end.
 constexpr int kInputFailedExitCode = 1;
+// Exit code when a file asked for was not made: the run ended before the still's moment.
+constexpr int kOutputMissedExitCode = 1;
 
 void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -280,6 +282,7 @@ int RunLive(const Options& options) {
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (!wav_written) ReportWriteFailure(*options.wav_path, wav_error);
   if (!wav_written || !recorded) return kWriteFailedExitCode;
+  if (recorder->missed_a_still()) return kOutputMissedExitCode;
   if (posix_host.input_error()) {
     std::fprintf(stderr, "fade: cannot read standard input: %s\n",
                  TerminalSafe(*posix_host.input_error()).c_str());

@@ -75,6 +75,8 @@ class RecordingParts {
     return !failed_ && !stills_.failed();
   }
 
+  bool missed_a_still() const { return stills_.missed(); }
+
   std::vector<std::string> TakeNotices() {
     std::vector<std::string> notices = stills_.TakeNotices();
     notices.insert(notices.end(), notices_.begin(), notices_.end());
@@ -179,6 +181,10 @@ HostAnswer Recorder::OnRefresh(const DisplayAdapter& display, std::uint64_t now_
 
 void Recorder::OnSamples(std::span<const std::int16_t> samples) {
   parts_->OnSamples(samples);
+}
+
+bool Recorder::missed_a_still() const {
+  return parts_->missed_a_still();
 }
 
 bool Recorder::hears_sound() const {

@@ -62,6 +62,8 @@ class Recorder final : public FrameSink, public SoundSink {
   // The run ended at `end_cycles` with all its sound given: finishes every file. False when one
   // of them could not be written (the reason told).
   bool Finish(std::uint64_t end_cycles);
+  // Whether the still of a set moment was never made: the run ended before it (told).
+  bool missed_a_still() const;
 
  private:
   Recorder(std::unique_ptr<RecordingParts> parts, const Keyboard& keyboard, FrameSink& next,

@@ -20,10 +20,18 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string Seconds(std::uint64_t cycles) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(cycles) / kTimerClockHz);
+std::string Seconds(std::uint64_t cycles, int decimals = 2) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.*f s", decimals, static_cast<double>(cycles) / kTimerClockHz);
   return text;
+}
+
+// Two moments shown as different numbers: with as many decimals as that takes.
+std::pair<std::string, std::string> SecondsApart(std::uint64_t a, std::uint64_t b) {
+  constexpr int kMostDecimals = 6;  // a cycle is less than a microsecond
+  int decimals = 2;
+  while (decimals < kMostDecimals && Seconds(a, decimals) == Seconds(b, decimals)) ++decimals;
+  return {Seconds(a, decimals), Seconds(b, decimals)};
 }
 
 }  // namespace
@@ -58,6 +66,10 @@ void Stills::OnRefresh(const DisplayAdapter& display, bool blink_visible,
     candidate_blink_visible_ = blink_visible;
     if (now_cycles < *at_cycles_) return;
   }
+  SaveSetMoment();
+}
+
+void Stills::SaveSetMoment() {
   taken_ = true;
   std::string error;
   const StillPaths paths = StillPathsFor(*path_);
@@ -87,8 +99,15 @@ void Stills::TakeNumbered(const DisplayAdapter& display, bool blink_visible) {
 
 void Stills::Finish(std::uint64_t end_cycles) {
   if (!at_cycles_ || !path_ || taken_) return;
-  notices_.push_back("the run ended at " + Seconds(end_cycles) + ", before the screenshot at " +
-                     Seconds(*at_cycles_) + "; none was taken");
+  // A moment after the last refresh, before the end: the picture shown then is that refresh's.
+  if (*at_cycles_ <= end_cycles && candidate_) {
+    SaveSetMoment();
+    return;
+  }
+  missed_ = true;
+  const auto [end, moment] = SecondsApart(end_cycles, *at_cycles_);
+  notices_.push_back("the run ended at " + end + ", before the screenshot at " + moment +
+                     "; none was taken");
 }
 
 std::vector<std::string> Stills::TakeNotices() {

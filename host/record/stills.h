@@ -33,15 +33,19 @@ class Stills {
   void OnRefresh(const DisplayAdapter& display, bool blink_visible, std::uint64_t now_cycles);
   // Print Screen: the picture shown now, in the next free numbered files.
   void TakeNumbered(const DisplayAdapter& display, bool blink_visible);
-  // The run has ended: a set moment it never reached is told.
+  // The run has ended at `end_cycles`: a set moment after its last refresh is taken from that
+  // refresh; one the run never reached is told, and missed.
   void Finish(std::uint64_t end_cycles);
 
   // The notices since the last call.
   std::vector<std::string> TakeNotices();
   // Whether a still could not be written.
   bool failed() const { return failed_; }
+  // Whether the set moment lay past the run's end, so its still was never made.
+  bool missed() const { return missed_; }
 
  private:
+  void SaveSetMoment();
   bool Save(const DisplayAdapter& display, bool blink_visible, const StillPaths& paths,
             bool exclusive, std::string& error);
 
@@ -55,6 +59,7 @@ class Stills {
   bool candidate_blink_visible_ = true;
   bool taken_ = false;
   bool failed_ = false;
+  bool missed_ = false;
   std::vector<std::string> notices_;
 };
 

@@ -34,7 +34,7 @@ cmp -s -i $((44 + 2 * 1944000)):44 "$work/key1.wav" "$work/from.wav" ||
   </dev/null >"$work/out" 2>"$work/err"
 code=$?
 [ "$code" -eq 2 ] || fail "a start past the end: exit code $code"
-[ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "past the end" "$work/err" ||
-  fail "a start past the end: $(cat "$work/err")"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "a start past the end: $(cat "$work/err")"
+grep -q "past the end" "$work/err" || fail "a start past the end: $(cat "$work/err")"
 [ -e "$work/late.wav" ] && fail "a refused start left its file"
 echo ok

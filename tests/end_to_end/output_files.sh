@@ -3,7 +3,9 @@
 #  1. a recording, captions or a still aimed at something that is not a regular file (a FIFO,
 #     a link to a device) is refused at once in one line with code 2, and left as it was;
 #  2. two outputs that name the same file, by path or as the same file on disk, are refused
-#     in one line with code 2, and no file is made.
+#     in one line with code 2, and no file is made;
+#  3. a still whose moment the run never reaches is a file asked for and not made: its line,
+#     and code 1.
 set -u
 fade="$1"
 work=$(mktemp -d)
@@ -54,4 +56,13 @@ the enlarged still|--screenshot=s.png|--wav=s-4x3.png|--screenshot-at=1
 a hard link|--captions=existing.vtt|--wav=hard.wav|
 a symbolic link|--captions=existing.vtt|--wav=soft.wav|
 CASES
+
+# --- 3. A still past the end. ---------------------------------------------------------------------
+"$fade" --display=none --unpaced --key-at=5 --screenshot=late.png --screenshot-at=500 \
+  </dev/null >out 2>err
+code=$?
+[ "$code" -eq 1 ] || fail "a still past the end: exit code $code, expected 1: $(cat err)"
+[ "$(wc -l <err)" -eq 1 ] || fail "a still past the end: more than one line: $(cat err)"
+grep -q "before the screenshot at 500.00 s" err || fail "a still past the end: $(cat err)"
+[ -e late.png ] && fail "a still past the end was made"
 echo ok
