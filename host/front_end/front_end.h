@@ -72,6 +72,9 @@ struct FrontEndRequest {
   // Opened by `auto`: a front end that would not suit (no graphical display, no terminal)
   // declines quietly instead of failing.
   bool automatic = false;
+  // The run's keys are set by its inputs (--key-at): on a raw terminal, Ctrl-C and Ctrl-\ then
+  // end the program instead of reaching it as keys.
+  bool keys_from_inputs = false;
   RealTimeClock* real_time = nullptr;
   // Opens the sound card for a paced run with sound; nothing when there is none (the notice
   // is given) or none is wanted.

@@ -53,6 +53,7 @@ std::unique_ptr<FrontEnd> OpenHeadlessFrontEnd(const FrontEndRequest& request, s
     std::string ignored;
     keys = TerminalDisplay::Open(TerminalSession::Use::kKeysOnly, ColourDepth::kPalette256,
                                  *request.real_time, ignored);
+    if (keys && request.keys_from_inputs) keys->EndOnInterruptKeys();
   }
   return std::make_unique<HeadlessFrontEnd>(request, std::move(keys), std::move(sound));
 }

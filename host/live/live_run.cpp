@@ -205,6 +205,7 @@ int RunLive(const Options& options) {
   request.real_time = &real_time;
   if (options.paced && !options.mute) request.open_sound_device = OpenSoundCard;
   request.termination_requested = TerminationRequested;
+  request.keys_from_inputs = !options.key_at_cycles.empty();
   std::string error;
   std::unique_ptr<FrontEnd> front_end = OpenFrontEnd(kFrontEnds, options.display, request, error);
   if (!front_end) {

@@ -10,12 +10,19 @@
 #include "host/terminal/terminal_frame.h"
 #include "host/terminal/terminal_renderer.h"
 #include "machine/display_modes.h"
+#include "machine/pc_keyboard.h"
 
 namespace fade {
 namespace {
 
 // Reads per Pump, so that a flood of input cannot hold the machine up.
 constexpr int kMaxReadsPerPump = 8;
+
+// Ctrl-C and Ctrl-\, the keys a cooked terminal would turn into SIGINT and SIGQUIT.
+bool IsInterruptKey(PhysicalKey key) {
+  if (!key.modifiers.ctrl || key.modifiers.alt) return false;
+  return key.set1 == Set1OfPrintable('c') || key.set1 == Set1OfPrintable('\\');
+}
 
 }  // namespace
 
@@ -92,8 +99,13 @@ void TerminalDisplay::DeliverKeys(Keyboard& keyboard) {
   session_->Write(RedrawAfterSignals());
   if (!session_->raw_input()) return;  // keys come from redirected standard input instead
   ReadKeys();
-  for (const PhysicalKey key : keys_)
+  for (const PhysicalKey key : keys_) {
+    if (end_on_interrupt_keys_ && IsInterruptKey(key)) {
+      interrupted_ = true;
+      continue;
+    }
     keyboard.Press(key);  // a full buffer drops keys, as on the PC
+  }
   keys_.clear();
 }
 

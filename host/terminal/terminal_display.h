@@ -31,8 +31,13 @@ class TerminalDisplay final {
   // Returns when the terminal has sent something, or `timeout` has passed, or a signal came
   // (a resize, a termination).
   void WaitForInput(std::chrono::milliseconds timeout);
-  // The terminal has gone (hung up): nothing can be shown or typed any more.
-  bool close_requested() const { return input_ended_; }
+  // The terminal has gone (hung up), or asked for the end: nothing can be shown or typed any
+  // more, or the program is to end.
+  bool close_requested() const { return input_ended_ || interrupted_; }
+  // When the run's keys are set by its inputs, what is typed here is no part of the run, and
+  // the raw terminal has no other way out: Ctrl-C and Ctrl-\ then ask for the end instead of
+  // reaching the program as keys.
+  void EndOnInterruptKeys() { end_on_interrupt_keys_ = true; }
 
   // Gives the terminal back as it was found. A text screen in `final_screen` leaves the rows
   // that hold anything on the terminal's normal screen, in colour.
@@ -53,6 +58,8 @@ class TerminalDisplay final {
   KeyDecoder decoder_;
   std::vector<PhysicalKey> keys_;
   bool input_ended_ = false;
+  bool end_on_interrupt_keys_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace fade

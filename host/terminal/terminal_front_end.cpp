@@ -71,6 +71,7 @@ std::unique_ptr<FrontEnd> OpenTerminalFrontEnd(const FrontEndRequest& request, s
       ColourDepthFor(colorterm ? std::optional<std::string_view>(colorterm) : std::nullopt, term),
       *request.real_time, error, GlyphSetOfLocale());
   if (!terminal) return nullptr;
+  if (request.keys_from_inputs) terminal->EndOnInterruptKeys();
   return std::make_unique<TerminalFrontEnd>(std::move(sound), std::move(terminal));
 }
 

@@ -9,6 +9,8 @@
 #  3. a full run (faster): the closing motto stays on the normal screen, the next output
 #     right below it;
 #  3b. started at a moment past the prompt: the dialogue shows at once, the key pressed;
+#  3c. keys set by --key-at: Ctrl-C (in a terminal) and Ctrl-\ (without a picture, keys from
+#      the terminal) end the program through its normal termination;
 #  4. no picture (--display=none) with the terminal as input: its keys are read raw while the
 #     program runs, and it is cooked again afterwards;
 #  5. TERM dumb or unset: --display=terminal says why it cannot, in one line with code 1; auto
@@ -139,6 +141,22 @@ wait_for 10 "the dialogue at once" dashes_shown
 prompt_shown && fail "the prompt is shown in a run started past it"
 kill -0 "$(fade_pid)" 2>/dev/null || fail "the program started in the dialogue did not go on"
 tm kill-session -t late
+
+# --- 3c. Keys set by --key-at: Ctrl-C and Ctrl-\ are the way out. --------------------------
+start interrupt "'$fade' --display=terminal --mute --key-at=86400; echo \$? >'$work/interrupt_code'; sleep 60"
+wait_for 30 "the key prompt" prompt_shown
+tm send-keys -t interrupt C-c
+wait_for 10 "the end after Ctrl-C" test -s "$work/interrupt_code"
+[ "$(cat "$work/interrupt_code")" = 0 ] || fail "Ctrl-C: exit code $(cat "$work/interrupt_code")"
+wait_for 10 "the normal screen after Ctrl-C" test "$(pane '#{alternate_on}')" = 0
+tm kill-session -t interrupt
+start quit "'$fade' --display=none --mute --key-at=86400; echo \$? >'$work/quit_code'; sleep 60"
+tty=$(pane '#{pane_tty}')
+wait_for 30 "raw keys" eval "stty -a -F '$tty' | grep -Eq '(^| )-icanon( |$)'"
+tm send-keys -t quit "C-\\"
+wait_for 10 "the end after Ctrl-\\" test -s "$work/quit_code"
+[ "$(cat "$work/quit_code")" = 0 ] || fail "Ctrl-\\: exit code $(cat "$work/quit_code")"
+tm kill-session -t quit
 
 # --- 4. No picture, keys from the terminal. ------------------------------------------------
 start none "'$fade' --display=none --speed=20 >'$work/none_out'; echo \$? >'$work/none_code'; stty -a >'$work/none_stty'; sleep 60"
