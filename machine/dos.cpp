@@ -48,6 +48,16 @@ void Dos::WriteStandardOutput(std::string_view bytes) {
   }
 }
 
+std::optional<std::uint8_t> Dos::ReadStandardInput() {
+  const Duration poll = costs_.Of(Work::kPollKey);
+  while (!host_.StandardInputReady()) {
+    if (end_request_.made()) return std::nullopt;
+    // Nothing can come before the machine's next event: the time up to it passes at once.
+    clock_.Advance(poll * (clock_.ChargesBeforeNextEvent(poll) + 1));
+  }
+  return host_.ReadStandardInput();
+}
+
 std::optional<KeyWord> Dos::FlushKeyboardAndWaitKey() {
   keyboard_.Flush();
   for (;;) {

@@ -34,8 +34,9 @@ class Dos {
   // Direct console output: to the screen through the teletype when standard output is the
   // console, otherwise out of the program as bytes.
   void WriteStandardOutput(std::string_view bytes);
-  // One byte of standard input; nothing at its end.
-  std::optional<std::uint8_t> ReadStandardInput() { return host_.ReadStandardInput(); }
+  // One byte of standard input; nothing at its end, or when the host asks for the end while
+  // the program waits for one. The wait takes machine time when the host's time goes on.
+  std::optional<std::uint8_t> ReadStandardInput();
   // Empties the keyboard buffer, then waits for one key and returns it without echo; nothing
   // when the host asks for the end during the wait.
   std::optional<KeyWord> FlushKeyboardAndWaitKey();

@@ -25,6 +25,11 @@ class HostServices {
   virtual void WriteStandardOutput(std::span<const std::uint8_t> bytes) = 0;
   // The next byte of redirected standard input; nothing when the input is exhausted.
   virtual std::optional<std::uint8_t> ReadStandardInput() = 0;
+  // Whether reading standard input now would not wait: a byte or the end is there. A host
+  // whose time goes on while the program waits for input (a paced run) says false until then,
+  // and the machine's time passes meanwhile; one that says true lets the read wait instead,
+  // with machine time standing still.
+  virtual bool StandardInputReady() { return true; }
 };
 
 // What the host answers at a display refresh: go on, or end the program (its window closed,

@@ -226,6 +226,7 @@ int RunLive(const Options& options) {
   }
 
   PosixHostServices posix_host;
+  posix_host.KeepTimeWhileWaitingForInput(options.paced);
   AssembledRun run(RunValueOf(options, posix_host.LocalTime()), posix_host,
                    MachineConfigFor(*front_end));
   Machine& machine = run.machine();

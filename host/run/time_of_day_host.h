@@ -23,6 +23,7 @@ class TimeOfDayHost final : public HostServices {
     host_.WriteStandardOutput(bytes);
   }
   std::optional<std::uint8_t> ReadStandardInput() override { return host_.ReadStandardInput(); }
+  bool StandardInputReady() override { return host_.StandardInputReady(); }
 
  private:
   HostServices& host_;

@@ -73,6 +73,14 @@ std::optional<std::uint8_t> PosixHostServices::ReadStandardInput() {
   }
 }
 
+bool PosixHostServices::StandardInputReady() {
+  if (!keep_time_) return true;
+  pollfd ready{STDIN_FILENO, POLLIN, 0};
+  // Readable, at its end (a hang-up), or in error: the read will say which, without waiting.
+  const int found = ::poll(&ready, 1, 0);
+  return found > 0 || (found < 0 && errno != EINTR);
+}
+
 HandleDevice ClassifyHandle(int fd) {
   if (::isatty(fd)) return HandleDevice::kConsole;
   struct stat info {};

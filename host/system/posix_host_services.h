@@ -18,6 +18,12 @@ class PosixHostServices final : public HostServices {
   // Waits for input that is not there yet, also when standard input does not block. Its end,
   // a termination request or an error that reading cannot get past ends it.
   std::optional<std::uint8_t> ReadStandardInput() override;
+  // With time going on (a paced run), whether a byte or the end is there now; otherwise always
+  // ready, the read waiting with machine time standing still.
+  bool StandardInputReady() override;
+  // A paced run's machine time goes on while the program waits for input, so that what is
+  // shown meanwhile is shown (and recorded), and a termination request is heard.
+  void KeepTimeWhileWaitingForInput(bool keep) { keep_time_ = keep; }
 
   // Why standard input could not be read, when it ended in an error rather than its end.
   const std::optional<std::string>& input_error() const { return input_error_; }
@@ -26,6 +32,7 @@ class PosixHostServices final : public HostServices {
   // A terminal on standard output never gets the program's bytes raw: they may hold anything
   // (the NO87 echo comes from the environment).
   bool output_is_terminal_;
+  bool keep_time_ = false;
   std::optional<std::string> input_error_;
 };
 
