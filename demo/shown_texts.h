@@ -6,6 +6,10 @@
 
 namespace fade {
 
+// The texts the title's flip-book shows: the title, then the letters of the second text, each
+// frame on a screen of its own.
+std::vector<std::string> TitleTexts();
+
 // The texts the intro shows to be read, as its scenes hold them.
 std::string_view CreditText();
 std::string PromptText();

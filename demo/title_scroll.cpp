@@ -1,4 +1,6 @@
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "demo/pauses.h"
 #include "demo/scenes.h"
@@ -32,6 +34,10 @@ static_assert(FrameAt(81).text == "innabar Demo");
 static_assert(FrameAt(92).column == 1 && FrameAt(92).text == "o");
 
 }  // namespace
+
+std::vector<std::string> TitleTexts() {
+  return {std::string(kTitle), std::string(kSecondText)};
+}
 
 void TitleScroll(Console& con, FadeModule& module) {
   Input& input = con.input;

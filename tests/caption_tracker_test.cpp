@@ -26,7 +26,7 @@ constexpr std::uint8_t kFirstReadableGrey = 21;
 
 // The whole intro with the tracker watching, and a copy of every picture that changed.
 struct TrackedRun : FrameSink {
-  TrackedRun() : tracker(ShownTexts()) {
+  TrackedRun() : tracker(ShownTexts(), TitleTexts()) {
     pc.machine.SetFrameSink(this);
     pc.QueueKeyAt(kKeyAtCycles, kSpace);
     RunIntro(pc.machine);
@@ -74,6 +74,11 @@ std::pair<std::uint64_t, std::uint64_t> ShownSpan(const std::vector<ScreenSnapsh
 
 bool RowHas(const ScreenSnapshot& s, int row, const std::string& text) {
   return s.Row(row).find(text) != std::string::npos;
+}
+
+// Whether nothing of the credit is on the screen yet.
+bool CreditAbsent(const ScreenSnapshot& s) {
+  return s.Row(1).find_first_not_of(' ') == std::string::npos;
 }
 
 TEST(CaptionTrackerTest, TheCreditAndThePromptLastFromTheirWholeTextToTheKey) {
@@ -126,11 +131,36 @@ TEST(CaptionTrackerTest, AFadingLineCountsFromTheFirstReadableGreyUntilItFallsBe
   }
 }
 
+// The title's flip-book is blank at many refreshes and never shows its second text whole: its
+// one caption names both, from the first picture of the whole title to the first blank one
+// after its last letter.
+TEST(CaptionTrackerTest, TheTitleIsOneCaptionFromTheWholeTitleToItsLastLetter) {
+  const TrackedRun& run = WholeRun();
+  const std::vector<ScreenSnapshot>& frames = run.screens.frames();
+  const auto whole_title = std::find_if(frames.begin(), frames.end(), [](const ScreenSnapshot& s) {
+    return s.Row(14).find("Vortexa #6") != std::string::npos;
+  });
+  ASSERT_NE(whole_title, frames.end());
+  // The last picture with a letter of the flip-book, before the credit's first.
+  auto last_letter = whole_title;
+  for (auto it = whole_title; it != frames.end() && CreditAbsent(*it); ++it) {
+    if (!it->Blank()) last_letter = it;
+  }
+  const auto after = std::next(last_letter);
+  ASSERT_NE(after, frames.end());
+  ASSERT_TRUE(after->Blank());
+  const Cue& title = run.CueOf("Vortexa #6, Cinnabar Demo");
+  EXPECT_EQ(title.start_cycles, whole_title->at_cycles);
+  EXPECT_EQ(title.end_cycles, after->at_cycles);
+  EXPECT_EQ(run.tracker.cues().front().text, title.text);
+  EXPECT_EQ(run.started.front(), std::make_pair(title.start_cycles, title.text));
+}
+
 TEST(CaptionTrackerTest, EveryTextOnceForEachTimeItIsShownAndNoneInsideALongerOne) {
   const TrackedRun& run = WholeRun();
   std::map<std::string, int> counts;
   for (const Cue& cue : run.tracker.cues()) ++counts[cue.text];
-  EXPECT_EQ(run.tracker.cues().size(), 47u);  // credit, prompt, 44 lines, motto
+  EXPECT_EQ(run.tracker.cues().size(), 48u);  // title, credit, prompt, 44 lines, motto
   EXPECT_EQ(counts["no you!"], 3);            // three lines of its own
   EXPECT_EQ(counts["you!"], 1);               // not again inside "no you!"
   // The motto stays until the end of the run.

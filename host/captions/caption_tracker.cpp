@@ -37,14 +37,94 @@ struct Match {
   std::size_t last;  // one past
 };
 
+// What the only row of the screen that holds anything holds, without the blanks around it.
+struct RowText {
+  int row = 0;
+  int first_column = 0;
+  std::string text;
+};
+
+// Nothing when the screen is blank or more than one row holds something.
+std::optional<RowText> OnlyRow(const DisplayAdapter& display) {
+  const bool text_mode = display.mode().kind == DisplayKind::kText;
+  std::optional<RowText> found;
+  for (int row = 0; row < display.rows(); ++row) {
+    int first = -1;
+    int last = -1;
+    for (int column = 0; column < display.columns(); ++column) {
+      const Cell& cell =
+          display.At(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+      if (IsBlankCell(cell, text_mode)) continue;
+      if (first < 0) first = column;
+      last = column;
+    }
+    if (first < 0) continue;
+    if (found) return std::nullopt;
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+      text += static_cast<char>(
+          display.At(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)).character);
+    }
+    found = RowText{row, first, std::move(text)};
+  }
+  return found;
+}
+
 }  // namespace
 
-CaptionTracker::CaptionTracker(std::span<const std::string> texts) {
+CaptionTracker::CaptionTracker(std::span<const std::string> texts,
+                               std::span<const std::string> flip_book) {
   for (const std::string& text : texts) {
     std::string trimmed = Trimmed(text);
     if (trimmed.empty() || Contains(texts_, trimmed)) continue;
     texts_.push_back(std::move(trimmed));
   }
+  for (const std::string& text : flip_book) {
+    std::string trimmed = Trimmed(text);
+    if (trimmed.empty()) continue;
+    if (!flip_book_caption_.empty()) flip_book_caption_ += ", ";
+    flip_book_caption_ += trimmed;
+    flip_book_.push_back(std::move(trimmed));
+  }
+}
+
+void CaptionTracker::ObserveFlipBook(const DisplayAdapter& display, bool blink_visible,
+                                     std::uint64_t now_cycles) {
+  if (flip_book_.empty()) return;
+  if (display.blank()) {
+    if (flip_book_open_ && !flip_book_blank_since_) flip_book_blank_since_ = now_cycles;
+    return;
+  }
+  const auto row = OnlyRow(display);
+  const bool piece =
+      row && std::any_of(flip_book_.begin(), flip_book_.end(), [&](const std::string& text) {
+        return text.find(row->text) != std::string::npos;
+      });
+  if (flip_book_open_) {
+    if (piece) {
+      flip_book_blank_since_.reset();
+    } else {
+      EndFlipBook(flip_book_blank_since_.value_or(now_cycles));
+    }
+    return;
+  }
+  if (!row || row->text != flip_book_.front()) return;
+  for (std::size_t i = 0; i < row->text.size(); ++i) {
+    if (row->text[i] == ' ') continue;
+    const Cell& cell =
+        display.At(static_cast<std::uint8_t>(row->row),
+                   static_cast<std::uint8_t>(row->first_column + static_cast<int>(i)));
+    if (!Readable(display, cell, blink_visible)) return;
+  }
+  flip_book_open_ = true;
+  flip_book_since_ = now_cycles;
+  started_.push_back(flip_book_caption_);
+}
+
+void CaptionTracker::EndFlipBook(std::uint64_t at_cycles) {
+  flip_book_open_ = false;
+  flip_book_blank_since_.reset();
+  AddCue(Cue{flip_book_caption_, flip_book_since_, at_cycles});
 }
 
 std::vector<std::size_t> CaptionTracker::ReadableTexts(const DisplayAdapter& display,
@@ -94,7 +174,13 @@ std::vector<std::size_t> CaptionTracker::ReadableTexts(const DisplayAdapter& dis
 
 void CaptionTracker::Observe(const DisplayAdapter& display, bool blink_visible,
                              std::uint64_t now_cycles, bool may_differ) {
+  // A flip-book blank for longer than its frames ever are has ended, where the blank began.
+  if (flip_book_open_ && flip_book_blank_since_ &&
+      now_cycles - *flip_book_blank_since_ >= kFlipBookGapCycles) {
+    EndFlipBook(*flip_book_blank_since_);
+  }
   if (!may_differ) return;
+  ObserveFlipBook(display, blink_visible, now_cycles);
   const std::vector<std::size_t> readable = ReadableTexts(display, blink_visible);
   std::vector<Shown> still_shown;
   for (const Shown& shown : shown_) {
@@ -115,12 +201,16 @@ void CaptionTracker::Observe(const DisplayAdapter& display, bool blink_visible,
 }
 
 void CaptionTracker::Finish(std::uint64_t end_cycles) {
+  if (flip_book_open_) EndFlipBook(flip_book_blank_since_.value_or(end_cycles));
   for (const Shown& shown : shown_) End(shown, end_cycles);
   shown_.clear();
 }
 
 void CaptionTracker::End(const Shown& shown, std::uint64_t at_cycles) {
-  Cue cue{texts_[shown.text], shown.since_cycles, at_cycles};
+  AddCue(Cue{texts_[shown.text], shown.since_cycles, at_cycles});
+}
+
+void CaptionTracker::AddCue(Cue cue) {
   // In the order they began, among those not yet taken.
   auto at = cues_.end();
   while (at != cues_.begin() + static_cast<std::ptrdiff_t>(taken_) &&

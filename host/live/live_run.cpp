@@ -124,6 +124,7 @@ RecordRequest RecordRequestFor(const Options& options, VideoFileMaker make_video
   request.height = options.record_height;
   request.captions_path = options.captions_path;
   request.caption_texts = ShownTexts();
+  request.caption_flip_book = TitleTexts();
   request.still_at_cycles = options.screenshot_at_cycles;
   request.still_path = options.screenshot_path;
   return request;

@@ -17,7 +17,7 @@ class RecordingParts {
   explicit RecordingParts(const RecordRequest& request)
       : request_(request),
         picture_(request.width, request.height),
-        tracker_(request.caption_texts),
+        tracker_(request.caption_texts, request.caption_flip_book),
         stills_(request.width, request.height, request.still_at_cycles, request.still_path,
                 request.numbered_stills_folder) {}
 

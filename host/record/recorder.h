@@ -27,8 +27,9 @@ struct RecordRequest {
   VideoFileMaker make_video_file = nullptr;  // the encoders, needed for a video
   int width = kDefaultRecordWidth;           // of the video and the enlarged stills, 4:3
   int height = kDefaultRecordHeight;
-  std::optional<std::string> captions_path;  // WebVTT
-  std::vector<std::string> caption_texts;    // the texts the intro shows to be read
+  std::optional<std::string> captions_path;    // WebVTT
+  std::vector<std::string> caption_texts;      // the texts the intro shows to be read
+  std::vector<std::string> caption_flip_book;  // the title's flip-book: one caption for them
   std::optional<std::uint64_t> still_at_cycles;
   std::optional<std::string> still_path;
   std::string numbered_stills_folder = ".";  // where Print Screen's stills go

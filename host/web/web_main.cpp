@@ -61,7 +61,8 @@ int RunInPage(const LinkParameters& link) {
   Pacer pacer(
       *front_end, machine, [] { return false; }, run.first_sample());
   const std::vector<std::string> texts = ShownTexts();
-  PageCaptions captions(texts, pacer);
+  const std::vector<std::string> title = TitleTexts();
+  PageCaptions captions(texts, title, pacer);
   RefreshReport report(captions);
   run.Hear({front_end->speaker()});
 
