@@ -21,6 +21,14 @@ std::optional<KeyWord> AsStandardKey(KeyWord key) {
 }  // namespace
 
 bool Keyboard::Press(PhysicalKey key) {
+  if (paused_) {
+    paused_ = false;
+    return false;
+  }
+  if (key.set1 == kPauseSet1 && !key.modifiers.ctrl) {
+    paused_ = true;
+    return false;
+  }
   if (key.set1 == kPrintScreenSet1 && !key.modifiers.ctrl && !key.modifiers.alt) {
     ++print_screen_presses_;
   }

@@ -54,8 +54,12 @@ class Keyboard {
   bool enhanced_keyboard() const { return enhanced_keyboard_; }
 
   // A key is pressed: the word the keyboard services store for it, in the US layout, goes into
-  // the buffer. False when it stores none (a modifier alone, Print Screen) or the buffer is full.
+  // the buffer. False when it stores none (a modifier alone, Print Screen, Pause) or the buffer
+  // is full. Pause (without Ctrl, which makes it Break) pauses the machine, as the PC's
+  // keyboard routine does: it stands still until the next key, which is used up by going on.
   bool Press(PhysicalKey key);
+  // Whether Pause has stopped the machine; whoever runs it holds it still meanwhile.
+  bool paused() const { return paused_; }
   // Times Print Screen was pressed without Ctrl or Alt. On the PC that runs the print-screen
   // service and stores no word, so the program never sees it; a host may answer it.
   std::uint64_t print_screen_presses() const { return print_screen_presses_; }
@@ -87,6 +91,7 @@ class Keyboard {
   bool enhanced_keyboard_;
   std::deque<KeyWord> buffer_;
   bool waiting_for_key_ = false;
+  bool paused_ = false;
   std::function<void()> on_wait_;
   std::uint64_t print_screen_presses_ = 0;
 };

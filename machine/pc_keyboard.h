@@ -18,6 +18,8 @@ enum class PcKeyKind : std::uint8_t {
 
 // The Print Screen key's set-1 make code.
 inline constexpr std::uint16_t kPrintScreenSet1 = 0xE037;
+// The Pause key's code here (set 1 sends it as E1 1D 45; with Ctrl it is Break, E0 46).
+inline constexpr std::uint16_t kPauseSet1 = 0xE046;
 // The space bar's set-1 make code: the key a run's inputs press at their moments.
 inline constexpr std::uint16_t kSpaceBarSet1 = 0x39;
 
@@ -134,7 +136,7 @@ inline constexpr auto kPcKeys = [] {
       {0xE035, P, 0xE02F, 0xE02F, 0x9500, 0xA400},  // keypad /
       {0xE037, P, N, N, 0x7200, N},                 // Print Screen
       // Ctrl with Pause is Break: the services store the Ctrl-Break word.
-      {0xE046, P, N, N, 0x0000, N},
+      {kPauseSet1, P, N, N, 0x0000, N},
       {0xE047, P, 0x47E0, 0x47E0, 0x77E0, 0x9700},  // Home
       {0xE048, P, 0x48E0, 0x48E0, 0x8DE0, 0x9800},  // Up
       {0xE049, P, 0x49E0, 0x49E0, 0x84E0, 0x9900},  // Page Up

@@ -14,6 +14,7 @@
 #include "fake_front_end.h"
 #include "harness.h"
 #include "host/command_line/command_line.h"
+#include "machine/pc_keyboard.h"
 #include "sound/band_limited_step.h"
 #include "sound/sample_clock.h"
 #include "sound/speaker_output.h"
@@ -94,7 +95,9 @@ class FakeAudio final : public AudioClock, public SoundSink {
     return true;
   }
   void EndOfSound() override { ended = true; }
+  void SetPaused(bool paused) override { pauses.push_back(paused); }
 
+  std::vector<bool> pauses;  // each pause and resumption, in order
   std::uint64_t written = 0;
   std::uint64_t played = 0;
   std::uint64_t held = 0;  // of the samples played, those in the buffer being heard
@@ -221,6 +224,54 @@ TEST(PacerTest, SpeedDividesTheWorkButNotTheTickOrTheRefresh) {
     // Real time followed machine time up to the last refresh.
     const nanoseconds last_refresh = MachineTimeToReal(TextRefreshCycles(presenter.deliveries));
     EXPECT_EQ(real_time.now - start, last_refresh - MachineTimeToReal(TextRefreshCycles(1)));
+  }
+}
+
+// Pause stops the whole machine where it is, its sound device and its pace with it, until the
+// next key, which is used up by going on; the time it stood still is not raced through after.
+TEST(PacerTest, PauseHoldsTheMachineItsSoundAndItsPaceUntilTheNextKey) {
+  for (const bool with_sound : {false, true}) {
+    SCOPED_TRACE(with_sound ? "with a sound device" : "on real time");
+    SimulatedPc pc;
+    FakeRealTime real_time;
+    FakeAudio audio;
+    FakeFrontEnd presenter(RunClock{&real_time, with_sound ? &audio : nullptr});
+    std::optional<std::uint64_t> paused_at;
+    std::vector<std::uint64_t> machine_while_paused;
+    std::optional<nanoseconds> resumed_at;
+    std::size_t deadlines_before_resuming = 0;
+    presenter.deliver = [&](Keyboard& keyboard, FakeFrontEnd&) {
+      if (!paused_at && pc.machine.clock.now_cycles() >= kSecond) {
+        paused_at = pc.machine.clock.now_cycles();
+        keyboard.Press(PhysicalKey{kPauseSet1, {}});
+      } else if (machine_while_paused.size() == 3 && !resumed_at) {
+        resumed_at = real_time.now;
+        deadlines_before_resuming = real_time.deadlines.size();
+        keyboard.Press(PhysicalKey{0x2D, {}});  // x: goes on, and is used up by it
+      }
+    };
+    presenter.on_wait = [&](std::chrono::milliseconds timeout) {
+      real_time.now += timeout;
+      machine_while_paused.push_back(pc.machine.clock.now_cycles());
+    };
+    SpeakerOutput sound(pc.machine.timer, audio);
+    Pacer pacer(presenter, pc.machine);
+    SoundBeforePicture sound_first(sound, pacer);
+    pc.machine.SetFrameSink(with_sound ? static_cast<FrameSink*>(&sound_first) : &pacer);
+    pc.machine.clock.AdvanceTo(2 * kSecond);
+
+    ASSERT_TRUE(paused_at);
+    ASSERT_EQ(machine_while_paused.size(), 3u);
+    for (const std::uint64_t at : machine_while_paused) EXPECT_EQ(at, *paused_at);
+    EXPECT_FALSE(pc.machine.keyboard.paused());
+    EXPECT_EQ(pc.machine.keyboard.pending(), 0u);
+    if (with_sound) {
+      EXPECT_EQ(audio.pauses, (std::vector<bool>{true, false}));
+    } else {
+      // The next deadline lies after the pause ended, not in the past to be raced to.
+      ASSERT_LT(deadlines_before_resuming, real_time.deadlines.size());
+      EXPECT_GT(real_time.deadlines[deadlines_before_resuming], *resumed_at);
+    }
   }
 }
 

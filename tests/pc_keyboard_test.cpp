@@ -58,5 +58,22 @@ TEST(PcKeyboardTest, ACharacterTypedByTwoKeysIsTheMainBlocksKey) {
   }
 }
 
+// Pause stops the machine until the next key, which is used up by going on; with Ctrl it is
+// Break, which stores the Ctrl-Break word as before.
+TEST(PcKeyboardTest, PauseWaitsForTheNextKeyAndStoresNothing) {
+  Keyboard keyboard(0xFC, true);
+  EXPECT_FALSE(keyboard.Press(PhysicalKey{kPauseSet1, {}}));
+  EXPECT_TRUE(keyboard.paused());
+  EXPECT_FALSE(keyboard.Press(PhysicalKey{Set1OfPrintable('x'), {}}));
+  EXPECT_FALSE(keyboard.paused());
+  EXPECT_EQ(keyboard.pending(), 0u);
+  EXPECT_TRUE(keyboard.Press(PhysicalKey{Set1OfPrintable('y'), {}}));
+  EXPECT_EQ(keyboard.Read(true), (KeyWord{'y', 0x15}));
+
+  EXPECT_TRUE(keyboard.Press(PhysicalKey{kPauseSet1, {.ctrl = true}}));
+  EXPECT_FALSE(keyboard.paused());
+  EXPECT_EQ(keyboard.Read(true), kCtrlBreakWord);
+}
+
 }  // namespace
 }  // namespace fade

@@ -36,15 +36,17 @@ TEST(PrintScreenTest, CountedByTheKeyboardAndNeverStored) {
   }
 }
 
-TEST(PrintScreenTest, TheTerminalReadsTheKittyProtocolsCode) {
+// Print Screen and Pause as terminals that speak the kitty keyboard protocol send them.
+TEST(PrintScreenTest, TheTerminalReadsTheKittyProtocolsCodes) {
   KeyDecoder decoder;
   std::vector<PhysicalKey> keys;
-  const std::string bytes = "\x1b[57361u\x1b[57361;2u";
+  const std::string bytes = "\x1b[57361u\x1b[57361;2u\x1b[57362u";
   decoder.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                std::chrono::nanoseconds(0), keys);
-  ASSERT_EQ(keys.size(), 2u);
+  ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[0], (PhysicalKey{kPrintScreenSet1, {}}));
   EXPECT_EQ(keys[1], (PhysicalKey{kPrintScreenSet1, {.shift = true}}));
+  EXPECT_EQ(keys[2], (PhysicalKey{kPauseSet1, {}}));
 }
 
 // A host that presses Print Screen at one refresh, as a front end delivering keys would.

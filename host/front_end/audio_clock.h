@@ -32,6 +32,9 @@ class AudioClock {
   // All of the run's sound has been written: the device plays it out, and running short from
   // now on is the end, not an underrun.
   virtual void EndOfSound() = 0;
+  // The machine is paused: the device stops taking samples, holding what is queued, and goes
+  // on from there when resumed, so that the sound on either side joins.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 }  // namespace fade

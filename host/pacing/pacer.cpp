@@ -37,6 +37,7 @@ HostAnswer Pacer::OnRefresh(const DisplayAdapter& display, std::uint64_t now_cyc
     }
   }
   front_end_.DeliverKeys(machine_.keyboard);
+  if (machine_.keyboard.paused()) StandStillWhilePaused();
   // Once the end is asked for, termination runs at once, without waiting.
   if (!ended_by_host_ && (front_end_.wants_end() || end_requested_())) ended_by_host_ = true;
   if (ended_by_host_) return HostAnswer::kEndProgram;
@@ -66,6 +67,23 @@ void Pacer::WaitForAPerson() {
       return;
     }
   }
+}
+
+void Pacer::StandStillWhilePaused() {
+  const std::chrono::nanoseconds paused_at =
+      real_time_ ? real_time_->Now() : std::chrono::nanoseconds{};
+  if (audio_) audio_->SetPaused(true);
+  while (machine_.keyboard.paused()) {
+    front_end_.WaitForInput(kIdleWait);
+    front_end_.DeliverKeys(machine_.keyboard);
+    if (front_end_.wants_end() || end_requested_()) {
+      ended_by_host_ = true;
+      break;
+    }
+  }
+  if (audio_) audio_->SetPaused(false);
+  // The pause is no lag to race through: the run's real time moves on by it.
+  if (real_time_) origin_ += real_time_->Now() - paused_at;
 }
 
 void Pacer::FollowAudio() {

@@ -80,6 +80,8 @@ class Pacer final : public FrameSink {
   // Unpaced and waiting for a person: machine time stands still until this computer has
   // something for the run.
   void WaitForAPerson();
+  // Pause was pressed: the machine, its sound and its pace stand still until the next key.
+  void StandStillWhilePaused();
   // Waits for the device's next call; false when it has stopped calling.
   bool WaitForDevice(std::uint64_t seen_calls);
 

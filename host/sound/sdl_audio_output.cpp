@@ -62,6 +62,11 @@ void SdlAudioOutput::Start() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+  // A device not yet started starts as usual once its queue is full.
+  if (started_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioOutput::EndOfSound() {
   ended_.store(true, std::memory_order_release);
   if (!started_) Start();

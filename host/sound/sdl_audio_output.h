@@ -37,6 +37,7 @@ class SdlAudioOutput final : public SoundDevice {
   std::uint64_t device_calls() const override { return calls_.load(std::memory_order_acquire); }
   bool WaitForDeviceCall(std::uint64_t seen, std::chrono::milliseconds timeout) override;
   void EndOfSound() override;
+  void SetPaused(bool paused) override;
 
   // Waits until the device has played everything written and gone on to silence, for at most
   // `timeout`; the device then closes without a click.

@@ -50,8 +50,10 @@ constexpr std::array<NumberKey, 20> kTildeKeys = {{
 constexpr std::array<NamedKey, 5> kLinuxConsoleFunctionKeys = {
     NamedKey::kF1, NamedKey::kF2, NamedKey::kF3, NamedKey::kF4, NamedKey::kF5};
 
-// Print Screen as terminals that speak the kitty keyboard protocol send it: ESC [ 57361 u.
+// Print Screen and Pause as terminals that speak the kitty keyboard protocol send them:
+// ESC [ 57361 u and ESC [ 57362 u.
 constexpr int kKittyPrintScreen = 57361;
+constexpr int kKittyPause = 57362;
 
 // Shift-Tab: ESC [ Z.
 constexpr char kBackTabFinal = 'Z';
@@ -123,6 +125,7 @@ std::optional<PhysicalKey> CsiKey(std::string_view parameter_text, char final, b
   const KeyModifiers modifiers = ModifiersOf(parameters->values[1], alt_prefix);
   // The kitty keyboard protocol's code for Print Screen, which few terminals pass on.
   if (final == 'u' && first == kKittyPrintScreen) return PhysicalKey{kPrintScreenSet1, modifiers};
+  if (final == 'u' && first == kKittyPause) return PhysicalKey{kPauseSet1, modifiers};
   if (final == '~') {
     const auto key = TildeKey(first);
     if (!key) return std::nullopt;

@@ -81,7 +81,7 @@ awk 'NR == 1 { if ($0 != "WEBVTT") exit 1; next }
      /-->/ { if ($0 !~ /^[0-9][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9][0-9][0-9] --> [0-9][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9][0-9][0-9]$/ || $1 >= $3) exit 1; cues++; expect = 1; next }
      expect { if ($0 == "") exit 1; expect = 0; next }
      $0 != "" { exit 1 }
-     END { if (cues != 47) exit 1 }' "$work/cap.vtt" || fail "the captions do not parse: $(head -20 "$work/cap.vtt")"
+     END { if (cues != 48) exit 1 }' "$work/cap.vtt" || fail "the captions do not parse: $(head -20 "$work/cap.vtt")"
 start=$(grep -B1 -x 'coded by Rex Dorn Glimmerax' "$work/cap.vtt" | head -1 | cut -c1-12)
 start_ms=$(echo "$start" | awk -F'[:.]' '{ print (($1 * 60 + $2) * 60 + $3) * 1000 + $4 }')
 credit=$(video_times "$work/cap.mkv" | grep -n -x "$start_ms" | cut -d: -f1)
