@@ -1,0 +1,75 @@
+#include "host/web/page_outline.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "demo/shown_texts.h"
+#include "host/captions/caption_tracker.h"
+#include "host/run_options/run_options.h"
+#include "host/web/page_imports.h"
+#include "machine/blink.h"
+#include "machine/picture_change.h"
+
+namespace fade {
+namespace {
+
+struct Said {
+  std::string text;
+  std::uint64_t at_cycles = 0;
+};
+
+// Each text as it becomes readable, with its moment.
+class Transcript final : public FrameSink {
+ public:
+  explicit Transcript(std::span<const std::string> texts) : tracker_(texts) {}
+  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
+    const bool blink_visible = BlinkVisible(display, now_cycles);
+    tracker_.Observe(display, blink_visible, now_cycles, change_.MayDiffer(display, blink_visible));
+    for (std::string& text : tracker_.TakeStarted()) said.push_back({std::move(text), now_cycles});
+    return HostAnswer::kGoOn;
+  }
+  std::vector<Said> said;
+
+ private:
+  CaptionTracker tracker_;
+  PictureChangeWatch change_;
+};
+
+}  // namespace
+
+std::optional<RunOutline> TellOutline(const RunInputs& inputs, std::span<const std::string> texts) {
+  fade_page_outline_begin();
+  Transcript transcript(texts);
+  const auto outline = OutlineRun(inputs, MachineConfig{}, &transcript);
+  if (!outline) return std::nullopt;
+  // With the key pressed at the prompt's first poll no refresh shows the prompt, yet a viewer
+  // who waits reads it there.
+  const std::string prompt = PromptText();
+  const auto prompt_at = outline->scene_at_cycles[static_cast<std::size_t>(Scene::kKeyPrompt)];
+  auto& said = transcript.said;
+  if (prompt_at &&
+      std::none_of(said.begin(), said.end(), [&](const Said& s) { return s.text == prompt; })) {
+    const auto after = std::find_if(said.begin(), said.end(),
+                                    [&](const Said& s) { return s.at_cycles > *prompt_at; });
+    said.insert(after, Said{prompt, *prompt_at});
+  }
+  for (const Said& s : said) fade_page_outline_text(s.text.c_str(), MomentSeconds(s.at_cycles));
+  for (std::size_t i = 0; i < kSceneCount; ++i) {
+    const auto at = outline->scene_at_cycles[i];
+    if (!at) continue;
+    const std::string name(kSceneNames[i]);
+    fade_page_outline_scene(name.c_str(), MomentSeconds(*at));
+  }
+  fade_page_outline_end(MomentSeconds(outline->length_cycles));
+  return outline;
+}
+
+void TellInputs(const RunInputs& inputs) {
+  const std::string time_of_day = TimeOfDayText(inputs.time_of_day);
+  const std::string key_at =
+      inputs.key_at_cycles.empty() ? std::string() : MomentText(inputs.key_at_cycles.front());
+  fade_page_run_inputs(time_of_day.c_str(), key_at.c_str());
+}
+
+}  // namespace fade
