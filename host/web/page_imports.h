@@ -68,9 +68,13 @@ void fade_page_run_starts(double start_seconds);
 // seconds, read back to the same cycle ("" when it has none yet).
 void fade_page_run_inputs(const char* time_of_day, const char* key_at_seconds);
 // The run as a timeline, computed ahead: a new outline begins; each scene's name and start;
-// each text with the moment it becomes readable; the end, with the run's length.
+// the end, with the run's length.
 void fade_page_outline_begin();
 void fade_page_outline_scene(const char* name, double at_seconds);
-void fade_page_outline_text(const char* text, double at_seconds);
 void fade_page_outline_end(double length_seconds);
+// The run's transcript (page_outline.h): it begins; each text with the moment it becomes
+// readable; it ends.
+void fade_page_transcript_begin();
+void fade_page_transcript_text(const char* text, double at_seconds);
+void fade_page_transcript_end();
 }

@@ -36,13 +36,34 @@ class Transcript final : public FrameSink {
   PictureChangeWatch change_;
 };
 
-}  // namespace
+// Returns to the browser every so often, so that computing a whole run holds the page up for
+// no longer than a frame at a time.
+class YieldToPage final : public FrameSink {
+ public:
+  HostAnswer OnRefresh(const DisplayAdapter&, std::uint64_t) override {
+    const double now = fade_page_now_ms();
+    if (now - since_ms_ < kLongestHoldMs) return HostAnswer::kGoOn;
+    fade_page_sleep(now);
+    since_ms_ = fade_page_now_ms();
+    return HostAnswer::kGoOn;
+  }
 
-std::optional<RunOutline> TellOutline(const RunInputs& inputs, std::span<const std::string> texts) {
-  fade_page_outline_begin();
+ private:
+  static constexpr double kLongestHoldMs = 16;
+  double since_ms_ = fade_page_now_ms();
+};
+
+// The inputs of the run the page shows, for its transcript.
+RunInputs& ToldInputs() {
+  static RunInputs inputs;
+  return inputs;
+}
+
+void TellTranscript(const RunInputs& inputs) {
+  const std::vector<std::string> texts = ShownTexts();
   Transcript transcript(texts);
   const auto outline = OutlineRun(inputs, MachineConfig{}, &transcript);
-  if (!outline) return std::nullopt;
+  if (!outline) return;
   // With the key pressed at the prompt's first poll no refresh shows the prompt, yet a viewer
   // who waits reads it there.
   const std::string prompt = PromptText();
@@ -54,7 +75,18 @@ std::optional<RunOutline> TellOutline(const RunInputs& inputs, std::span<const s
                                     [&](const Said& s) { return s.at_cycles > *prompt_at; });
     said.insert(after, Said{prompt, *prompt_at});
   }
-  for (const Said& s : said) fade_page_outline_text(s.text.c_str(), MomentSeconds(s.at_cycles));
+  fade_page_transcript_begin();
+  for (const Said& s : said) fade_page_transcript_text(s.text.c_str(), MomentSeconds(s.at_cycles));
+  fade_page_transcript_end();
+}
+
+}  // namespace
+
+std::optional<RunOutline> TellOutline(const RunInputs& inputs) {
+  YieldToPage yield;
+  const auto outline = OutlineRun(inputs, MachineConfig{}, &yield);
+  if (!outline) return std::nullopt;
+  fade_page_outline_begin();
   for (std::size_t i = 0; i < kSceneCount; ++i) {
     const auto at = outline->scene_at_cycles[i];
     if (!at) continue;
@@ -66,6 +98,7 @@ std::optional<RunOutline> TellOutline(const RunInputs& inputs, std::span<const s
 }
 
 void TellInputs(const RunInputs& inputs) {
+  ToldInputs() = inputs;
   const std::string time_of_day = TimeOfDayText(inputs.time_of_day);
   const std::string key_at =
       inputs.key_at_cycles.empty() ? std::string() : MomentText(inputs.key_at_cycles.front());
@@ -73,3 +106,7 @@ void TellInputs(const RunInputs& inputs) {
 }
 
 }  // namespace fade
+
+extern "C" void fade_tell_transcript() {
+  fade::TellTranscript(fade::ToldInputs());
+}

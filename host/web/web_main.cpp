@@ -71,7 +71,7 @@ struct PageRun {
 
   void Tell() {
     TellInputs(inputs);
-    outline = TellOutline(inputs, texts);
+    outline = TellOutline(inputs);
   }
   // The run's keys changed (the viewer's, or the one pressed at the prompt for a run started
   // past it): the page's link and timeline follow.
@@ -80,7 +80,7 @@ struct PageRun {
     inputs.key_at_cycles = keys;
     TellInputs(inputs);
     if (!outline || outline->key_at_cycles != std::optional(keys.front())) {
-      outline = TellOutline(inputs, texts);
+      outline = TellOutline(inputs);
     }
   }
   std::uint64_t Clamp(std::uint64_t cycles) const {
@@ -160,15 +160,11 @@ void PlayInPage(const LinkParameters& link) {
   PageHostServices host;
   BrowserTime time;
   PageRun shown;
-  // The card tells the run's length before the start; the time of day is the start's.
+  // The run is known from the page's opening on, so that the card tells its length: its time of
+  // day is the link's or the browser's then.
   shown.inputs = FreshInputs(link, host);
   shown.Tell();
   fade_page_wait_for_start();
-  const RunInputs at_start = FreshInputs(link, host);
-  if (TimeOfDayText(at_start.time_of_day) != TimeOfDayText(shown.inputs.time_of_day)) {
-    shown.inputs = at_start;
-    shown.Tell();
-  }
   // A control used on the card asks for its moment or a new run.
   std::uint64_t asked_cycles = 0;
   const PageRequest asked = TakeRequest(asked_cycles);

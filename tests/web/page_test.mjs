@@ -460,6 +460,10 @@ const tests = [
   ["the timeline is a slider named Position that tells the time and the scene; its keys, the " +
    "scene list and the transcript seek", async () => {
     await WithPage(`?time-of-day=${kTimeOfDay}`, async (page) => {
+      // The transcript is computed once it is opened.
+      if (await page.Evaluate("watch.outline.texts") !== null) throw new Error("a transcript before it was opened");
+      await page.Evaluate("document.getElementById('transcript').open = true");
+      await page.WaitFor("watch.outline.texts !== null", 10000, "the transcript");
       const outline = await page.Evaluate("watch.outline");
       const names = outline.scenes.map((scene) => scene.name).join();
       if (names !== "title,fanfare,credit,key prompt,dialogue,motto") throw new Error(`scenes: ${names}`);
@@ -502,7 +506,6 @@ const tests = [
         throw new Error(`aria-valuetext "${text}"`);
       }
       // A transcript entry and a scene seek to their moments.
-      await page.Evaluate("document.getElementById('transcript').open = true");
       await page.ClickElement("#texts li:nth-child(4) button");
       await page.WaitFor(`Math.abs(watch.player.position - ${outline.texts[3].at}) < 1e-6`, 5000, "the transcript's seek");
       await page.ClickElement("#scenes li:nth-child(6) button");

@@ -2,7 +2,6 @@
 // one opens the program with the page's imports.
 import "./page_link.js";
 import { OpenProgram, page_imports } from "./page_program.js";
-import "./page_transcript.js";
 
 // ?embed: the player alone (card, picture and controls), as in another site's frame.
 if (new URLSearchParams(location.search).has("embed")) document.documentElement.classList.add("embed");

@@ -79,8 +79,14 @@ mergeInto(LibraryManager.library, {
   fade_page_outline_scene: function (name, at_seconds) {
     Module["page"].OutlineScene(UTF8ToString(name), at_seconds);
   },
-  fade_page_outline_text: function (text, at_seconds) {
-    Module["page"].OutlineText(UTF8ToString(text), at_seconds);
+  fade_page_transcript_begin: function () {
+    Module["page"].TranscriptBegin();
+  },
+  fade_page_transcript_text: function (text, at_seconds) {
+    Module["page"].TranscriptText(UTF8ToString(text), at_seconds);
+  },
+  fade_page_transcript_end: function () {
+    Module["page"].TranscriptEnd();
   },
   fade_page_outline_end: function (length_seconds) {
     Module["page"].OutlineEnd(length_seconds);

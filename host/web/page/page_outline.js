@@ -4,7 +4,7 @@
 
 export const outline = {
   scenes: [], // { name, at } in the order they come, `at` in seconds
-  texts: [], // { text, at }
+  texts: null, // { text, at }, once the transcript was asked for; null since the inputs changed
   length: 0, // seconds
   time_of_day: "", // HH:MM:SS.cc
   key_at: "", // seconds, written so that the key's cycle reads back exactly; "" for none yet
@@ -23,22 +23,33 @@ function Tell() {
 }
 
 export function OutlineBegin() {
-  coming = { scenes: [], texts: [] };
+  coming = [];
 }
 export function OutlineScene(name, at) {
-  coming.scenes.push({ name, at });
-}
-export function OutlineText(text, at) {
-  coming.texts.push({ text, at });
+  coming.push({ name, at });
 }
 export function OutlineEnd(length) {
-  Object.assign(outline, coming, { length });
+  Object.assign(outline, { scenes: coming, length });
   coming = null;
   Tell();
 }
 
+// The run's inputs; its transcript is another run's from now on.
 export function RunInputs(time_of_day, key_at) {
-  Object.assign(outline, { time_of_day, key_at });
+  Object.assign(outline, { time_of_day, key_at, texts: null });
+  Tell();
+}
+
+let coming_texts = null;
+export function TranscriptBegin() {
+  coming_texts = [];
+}
+export function TranscriptText(text, at) {
+  coming_texts.push({ text, at });
+}
+export function TranscriptEnd() {
+  outline.texts = coming_texts;
+  coming_texts = null;
   Tell();
 }
 

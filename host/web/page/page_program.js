@@ -4,13 +4,15 @@
 import CreateProgram from "./fade.js";
 import { Caption } from "./page_captions.js";
 import { SetKeyTable, TakeKey } from "./page_keys.js";
-import { OutlineBegin, OutlineEnd, OutlineScene, OutlineText, RunInputs } from "./page_outline.js";
+import { OutlineBegin, OutlineEnd, OutlineScene, RunInputs, TranscriptBegin, TranscriptEnd,
+  TranscriptText } from "./page_outline.js";
 import { Show, UseScalingPlan } from "./page_picture.js";
 import { Finished, Moved, RunStarts, UseRequests, WaitForRequest } from "./page_player.js";
 import { Note, NoteFailure, run } from "./page_run.js";
 import { Activity, AudioCalls, AudioHeld, AudioPlayed, SetSoundFormat, WriteSamples } from "./page_sound.js";
 import { WaitForStart } from "./page_start.js";
 import { Now, Sleep, TimeOfDay } from "./page_time.js";
+import { UseTranscript } from "./page_transcript.js";
 
 // A parameter of the page's link: ?name=value, or #name=value for a name that starts with '#'.
 function LinkParameter(name) {
@@ -45,8 +47,10 @@ export const page_imports = {
   RunInputs,
   OutlineBegin,
   OutlineScene,
-  OutlineText,
   OutlineEnd,
+  TranscriptBegin,
+  TranscriptText,
+  TranscriptEnd,
 };
 
 // The program's facts (host/web/page_exports.h), before it runs.
@@ -60,6 +64,7 @@ function TakeFacts(program) {
     seek: (seconds) => program._fade_seek(seconds) === 1,
     restart: () => program._fade_restart(),
   });
+  UseTranscript(() => program._fade_tell_transcript());
   SetSoundFormat({
     sample_rate: program._fade_sample_rate_hz(),
     call_samples: program._fade_device_call_samples(),

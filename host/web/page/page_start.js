@@ -43,5 +43,5 @@ start_button.addEventListener("keydown", (event) => {
 if (window.self === window.top) start_button.focus();
 
 OnOutline(() => {
-  document.getElementById("card-length").textContent = Clock(outline.length);
+  if (outline.length > 0) document.getElementById("card-length").textContent = Clock(outline.length);
 });
