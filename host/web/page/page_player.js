@@ -144,13 +144,19 @@ export function Finished(exit_code) {
   if (player.state !== "card") Enter("ended");
 }
 
-// ---- The timeline.
+// ---- The timeline. The bar moves in steps of a fifth of a percent, so that a page waiting at
+// the prompt does not draw it anew at every refresh.
+const kBarSteps = 500;
 let shown_second = -1;
+let shown_step = -1;
 
 function ShowPosition(seconds) {
   player.position = seconds;
-  const length = outline.length || 1;
-  played_bar.style.width = `${Math.min(100, (seconds / length) * 100)}%`;
+  const step = Math.round(Math.min(1, seconds / (outline.length || 1)) * kBarSteps);
+  if (step !== shown_step) {
+    shown_step = step;
+    played_bar.style.width = `${(step / kBarSteps) * 100}%`;
+  }
   // The text and the media controls change once a second.
   const second = Math.floor(seconds);
   if (second === shown_second) return;
@@ -201,6 +207,7 @@ OnOutline(() => {
     scene_list.append(item);
   }
   shown_second = -1;
+  shown_step = -1;
   ShowPosition(player.position);
 });
 
