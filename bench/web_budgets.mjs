@@ -1,17 +1,21 @@
 // Measures the web page's budgets on this machine's headless Chromium: its transfer size
-// (gzip-compressed), the time from the start gesture to the first picture, and the processor
-// time the whole browser takes while the intro waits at its key prompt. A measurement, not a
-// test: it fails only when it cannot measure.
+// (gzip-compressed), the time from the start gesture to the first picture, the processor time
+// the whole browser takes while the intro waits at its key prompt and while it is paused (each
+// against the same browser showing the title card), and the time from a seek to its picture, there and
+// in Firefox ESR. A measurement, not a test: it fails only when it cannot measure.
 //   node bench/web_budgets.mjs [build/web]
 import { readdirSync, readFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { gzipSync } from "node:zlib";
 import { Browser, chromiumMissing, ServePage } from "../tests/web/browser.mjs";
+import { EngineMissing, LaunchEngine } from "../tests/web/engines.mjs";
 
 const kMeasureSeconds = 10;
 const kWindows = 3;
 const kFirstPictureRuns = 5;
+// Seeks to moments across the whole run, in an order that goes back and forth.
+const kSeekMoments = [10, 80, 25, 60, 5, 90, 40, 70, 15, 50, 85, 30, 1, 65, 45];
 const page_dir = process.argv[2] || fileURLToPath(new URL("../build/web", import.meta.url));
 
 if (!existsSync(join(page_dir, "index.html"))) {
@@ -29,7 +33,33 @@ for (const name of readdirSync(page_dir)) {
   console.log(`transfer ${name}: ${(size / 1024).toFixed(1)} KB gzip`);
   transfer += size;
 }
-console.log(`transfer total: ${(transfer / 1024).toFixed(1)} KB gzip (budget 400 KB)`);
+console.log(`transfer total: ${(transfer / 1024).toFixed(1)} KB gzip (budget 150 KB)`);
+
+function Median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+}
+
+// Each seek's time from the ask to its picture, in ms, in a page already playing.
+async function SeekTimes(Evaluate) {
+  const times = [];
+  for (const seconds of kSeekMoments) {
+    const runs = await Evaluate("import('./page_run.js').then(({ run }) => run.runs_shown)");
+    await Evaluate(`import('./page_player.js').then((player) => player.Seek(${seconds}))`);
+    const until = Date.now() + 10000;
+    for (;;) {
+      const ms = await Evaluate(`import('./page_run.js').then(({ run }) =>
+        run.runs_shown > ${runs} && run.seek_picture_ms !== null ? run.seek_picture_ms : null)`);
+      if (ms !== null) {
+        times.push(ms);
+        break;
+      }
+      if (Date.now() > until) throw new Error(`no picture after a seek to ${seconds} s`);
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+  return times;
+}
 
 // Processor time of a process and its descendants, in seconds.
 function TreeCpuSeconds(root) {
@@ -98,7 +128,19 @@ try {
       console.log(`CPU over ${kMeasureSeconds} s (median of ${kWindows}), the whole browser: ` +
                   `${prompt.toFixed(2)} % of one core at the ` +
                   `key prompt, ${title.toFixed(2)} % on the title card; the page's share ` +
-                  `${(prompt - title).toFixed(2)} % (budget 2 %)`);
+                  `${(prompt - title).toFixed(2)} % (budget 1 %)`);
+      // Paused in the dialogue: the page's share against the title card's.
+      await page.PressKey("Space", " ", 32);
+      await page.WaitFor("watch.run.machine_cycles > 9 * 1193180", 10000, "the dialogue");
+      await page.ClickElement("#play");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const paused = await CpuOver(browser);
+      console.log(`paused: the whole browser ${paused.toFixed(2)} % of one core, the page's share ` +
+                  `${(paused - title).toFixed(2)} % (budget 0.1 %)`);
+      await page.ClickElement("#play");
+      const seeks = await SeekTimes((expression) => page.Evaluate(expression));
+      console.log(`Chromium seek to its picture: median ${Median(seeks).toFixed(0)} ms, slowest ` +
+                  `${Math.max(...seeks).toFixed(0)} ms over ${seeks.length} moments (budget 50 ms)`);
     } finally {
       await browser.close();
     }
@@ -116,6 +158,28 @@ try {
       first_pictures.push(await page.Evaluate("watch.run.first_picture_ms"));
     } finally {
       await browser.close();
+    }
+  }
+  const missing = EngineMissing("firefox");
+  if (missing) {
+    console.log(`Firefox: not measured (${missing})`);
+  } else {
+    const firefox = await LaunchEngine("firefox");
+    try {
+      await firefox.Open(`${server.url}/index.html`);
+      const Evaluate = (expression) => firefox.Evaluate(expression);
+      const until = Date.now() + 30000;
+      while (!(await Evaluate("import('./page_run.js').then(({ run }) => run.ready)"))) {
+        if (Date.now() > until) throw new Error("Firefox: the page did not load");
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      await firefox.Click("#start");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const seeks = await SeekTimes(Evaluate);
+      console.log(`Firefox ESR seek to its picture: median ${Median(seeks).toFixed(0)} ms, slowest ` +
+                  `${Math.max(...seeks).toFixed(0)} ms over ${seeks.length} moments (budget 100 ms)`);
+    } finally {
+      await firefox.Close();
     }
   }
   first_pictures.sort((a, b) => a - b);

@@ -22,7 +22,7 @@ test=(
   xvfb xauth tmux xdotool x11-apps
   file
 )
-web=(emscripten chromium)
+web=(emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth)
 package=(file dpkg-dev desktop-file-utils appstream man-db lintian)
 bench=(libbenchmark-dev xvfb xauth tmux webp)
 lint=(clang-format shellcheck)

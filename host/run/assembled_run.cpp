@@ -26,9 +26,8 @@ AssembledRun::AssembledRun(const RunValue& value, HostServices& computer, Machin
       gate_(value.start_at_cycles, [this] { return end_requested_(); }) {
   clock_host_.Follow(machine_.clock);
   for (const std::uint64_t at : value_.inputs.key_at_cycles) PressAt(at);
-  if (value_.inputs.key_at_cycles.empty() && value_.start_at_cycles > 0) {
-    machine_.keyboard.OnWaitForKey([this] { PressIfPromptIsSkipped(); });
-  }
+  if (value_.inputs.key_at_cycles.empty()) press_at_wait_before_cycles_ = value_.start_at_cycles;
+  machine_.keyboard.OnWaitForKey([this] { OnWaitForKey(); });
   machine_.SetFrameSink(&gate_);
 }
 
@@ -38,12 +37,21 @@ void AssembledRun::PressAt(std::uint64_t at_cycles) {
                           [this] { machine_.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
 }
 
-void AssembledRun::PressIfPromptIsSkipped() {
+void AssembledRun::PressKeyAt(std::uint64_t at_cycles) {
+  PressAt(at_cycles);
+}
+
+void AssembledRun::PressAtThePrompt() {
+  if (value_.inputs.key_at_cycles.empty()) press_at_wait_before_cycles_ = UINT64_MAX;
+}
+
+void AssembledRun::OnWaitForKey() {
+  const std::uint64_t now = machine_.clock.now_cycles();
+  if (!first_wait_at_cycles_) first_wait_at_cycles_ = now;
   // The prompt's first poll found nothing. Pressed from the next whole cycle on, the key is
   // found by the next poll, as it would be by a run that has the key at that moment among its
   // inputs: the same run, whether started here or from the beginning.
-  const std::uint64_t now = machine_.clock.now_cycles();
-  if (now >= value_.start_at_cycles || !pressed_at_cycles_.empty()) return;
+  if (now >= press_at_wait_before_cycles_ || !pressed_at_cycles_.empty()) return;
   PressAt(now + 1);
 }
 

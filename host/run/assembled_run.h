@@ -47,19 +47,31 @@ class AssembledRun {
   // whole; also after a failure. Once.
   void FinishSound();
 
-  // The moments the space bar was pressed at: the inputs', and the one pressed for a run that
-  // starts past the key prompt with no key of its own.
+  // A key of the viewer's: the space bar pressed at `at_cycles`, a moment still to come, as a
+  // run with that moment among its inputs presses it.
+  void PressKeyAt(std::uint64_t at_cycles);
+  // With no key of its own, the run has the key pressed at the prompt's first poll, as one
+  // started past the prompt has, whatever its start moment. For computing a whole run.
+  void PressAtThePrompt();
+
+  // The moments the space bar was pressed at: the inputs', the viewer's, and the one pressed
+  // at the prompt for a run with no key of its own.
   const std::vector<std::uint64_t>& pressed_at_cycles() const { return pressed_at_cycles_; }
+  // When the program first waited for a key: the key prompt's first poll that found none.
+  std::optional<std::uint64_t> first_wait_at_cycles() const { return first_wait_at_cycles_; }
 
  private:
   void PressAt(std::uint64_t at_cycles);
-  void PressIfPromptIsSkipped();
+  void OnWaitForKey();
 
   RunValue value_;
   TimeOfDayHost clock_host_;
   Machine machine_;
   std::uint64_t first_sample_;
   std::vector<std::uint64_t> pressed_at_cycles_;
+  // With no key among the inputs, the key is pressed at the first wait for one before this.
+  std::uint64_t press_at_wait_before_cycles_ = 0;
+  std::optional<std::uint64_t> first_wait_at_cycles_;
   std::function<bool()> end_requested_ = [] { return false; };
   StartGate gate_;
   SoundTee sinks_{};

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -96,6 +97,47 @@ std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text) {
   if (!hundredths) return std::nullopt;
   time.hundredth = static_cast<std::uint8_t>(fraction == 1 ? *hundredths * 10 : *hundredths);
   return time;
+}
+
+std::optional<std::uint64_t> ParseLinkMoment(std::string_view text) {
+  if (text.starts_with("npt:")) text.remove_prefix(4);
+  // Up to two whole numbers before the seconds, each followed by a colon.
+  std::uint64_t minutes = 0;
+  int colons = 0;
+  for (; colons < 2; ++colons) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) break;
+    const std::size_t end = SkipDigits(text, 0);
+    if (end != colon || end == 0 || end > 5) return std::nullopt;
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < end; ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    minutes = minutes * 60 + value;
+    text.remove_prefix(colon + 1);
+  }
+  // The seconds: no sign and no exponent, and under a minute after a colon.
+  if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+  if (text.find_first_of("eE") != std::string_view::npos) return std::nullopt;
+  const auto seconds = ParseMoment(text);
+  if (!seconds || (colons > 0 && MomentSeconds(*seconds) >= 60.0)) return std::nullopt;
+  return MomentCycles(static_cast<double>(minutes) * 60.0 + MomentSeconds(*seconds));
+}
+
+std::string MomentText(std::uint64_t cycles) {
+  // Seven decimals place a moment within a twentieth of a cycle, so the nearest cycle is its
+  // own; the zeros at the end say nothing.
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7f", MomentSeconds(cycles));
+  std::string shown(text);
+  shown.erase(shown.find_last_not_of('0') + 1);
+  if (shown.ends_with('.')) shown.pop_back();
+  return shown;
+}
+
+std::string TimeOfDayText(const TimeOfDay& time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u:%02u:%02u.%02u", unsigned{time.hour},
+                unsigned{time.minute}, unsigned{time.second}, unsigned{time.hundredth});
+  return text;
 }
 
 }  // namespace fade

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "machine/host_interfaces.h"
@@ -28,5 +29,15 @@ std::optional<std::uint64_t> ParseMoment(std::string_view text);
 
 // A time of day written HH:MM:SS or HH:MM:SS.cc (hundredths; one digit counts tenths).
 std::optional<TimeOfDay> ParseTimeOfDay(std::string_view text);
+
+// A moment as a link gives one in the style of media fragments: seconds ("83", "83.5"), or
+// minutes and seconds ("1:23", "1:23.5"), or hours too ("0:01:23"), with an optional "npt:"
+// before it. Nothing when it is none of those or later than kLatestMomentSeconds.
+std::optional<std::uint64_t> ParseLinkMoment(std::string_view text);
+
+// The texts ParseMoment and ParseTimeOfDay read back to the same values: a moment with enough
+// digits that its cycle comes back exactly, and a time of day as HH:MM:SS.cc.
+std::string MomentText(std::uint64_t cycles);
+std::string TimeOfDayText(const TimeOfDay& time);
 
 }  // namespace fade

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/web/page_imports.h"
+#include "host/web/page_requests.h"
 
 namespace fade {
 
@@ -11,8 +12,11 @@ std::chrono::nanoseconds BrowserTime::Now() {
 }
 
 void BrowserTime::SleepUntil(std::chrono::nanoseconds deadline) {
-  // The sleep also ends when the sound device calls; until the deadline, sleep on.
-  while (Now() < deadline) fade_page_sleep(ToPageMs(deadline));
+  // The sleep also ends when the sound device calls; until the deadline, sleep on, unless the
+  // page asks for another moment or run.
+  while (Now() < deadline && PendingRequest() == PageRequest::kNone) {
+    fade_page_sleep(ToPageMs(deadline));
+  }
 }
 
 double ToPageMs(std::chrono::nanoseconds time) {

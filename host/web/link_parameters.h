@@ -13,6 +13,8 @@ namespace fade {
 struct LinkParameters {
   std::optional<TimeOfDay> time_of_day;
   std::optional<std::uint64_t> key_at_cycles;
+  // #t=SECONDS or #t=M:SS, as a media fragment gives a moment: where the run is shown from.
+  std::optional<std::uint64_t> start_at_cycles;
 };
 
 // Reads them from the page's link, checked as the command line checks them. One that is not

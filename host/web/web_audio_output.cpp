@@ -4,6 +4,7 @@
 
 #include "host/web/browser_time.h"
 #include "host/web/page_imports.h"
+#include "host/web/page_requests.h"
 
 namespace fade {
 
@@ -13,17 +14,22 @@ void WebAudioOutput::OnSamples(std::span<const std::int16_t> samples) {
   written_ += samples.size();
 }
 
+// A run the page has asked to leave plays no more: its device counts all it was given as
+// played and heard, and comes at once, so that no wait holds the run up on its way out.
 std::uint64_t WebAudioOutput::played_samples() const {
+  if (PendingRequest() != PageRequest::kNone) return written_;
   return static_cast<std::uint64_t>(fade_page_audio_played());
 }
 
 std::uint64_t WebAudioOutput::audible_samples() const {
+  if (PendingRequest() != PageRequest::kNone) return written_;
   const std::uint64_t played = played_samples();
   return played - std::min(played, static_cast<std::uint64_t>(fade_page_audio_held()));
 }
 
 std::uint64_t WebAudioOutput::device_calls() const {
-  return static_cast<std::uint64_t>(fade_page_audio_calls());
+  const bool leaving = PendingRequest() != PageRequest::kNone;
+  return static_cast<std::uint64_t>(fade_page_audio_calls()) + (leaving ? 1 : 0);
 }
 
 bool WebAudioOutput::WaitForDeviceCall(std::uint64_t seen, std::chrono::milliseconds timeout) {

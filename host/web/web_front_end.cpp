@@ -2,6 +2,7 @@
 
 #include "host/web/browser_time.h"
 #include "host/web/page_imports.h"
+#include "host/web/page_requests.h"
 
 namespace fade {
 namespace {
@@ -13,11 +14,14 @@ KeyModifiers ModifiersOf(int bits) {
 
 }  // namespace
 
-WebFrontEnd::WebFrontEnd(const FrontEndRequest& request) : request_(request), sound_(request) {
+WebFrontEnd::WebFrontEnd(const FrontEndRequest& request, std::function<void(PhysicalKey)> on_key)
+    : request_(request), on_key_(std::move(on_key)), sound_(request) {
   sound_.Open();
 }
 
 void WebFrontEnd::Show(const DisplayAdapter& display, bool blink_visible) {
+  // A run the page has asked to leave shows nothing more: the next run's picture comes.
+  if (PendingRequest() != PageRequest::kNone) return;
   Rasterise(display, blink_visible, picture_);
   // The canvas takes bytes in the order red, green, blue, alpha.
   rgba_.resize(picture_.pixels.size() * 4);
@@ -31,9 +35,9 @@ void WebFrontEnd::Show(const DisplayAdapter& display, bool blink_visible) {
   fade_page_show(rgba_.data(), picture_.width, picture_.height);
 }
 
-void WebFrontEnd::DeliverKeys(Keyboard& keyboard) {
+void WebFrontEnd::DeliverKeys(Keyboard&) {
   for (int key = fade_page_take_key(); key >= 0; key = fade_page_take_key()) {
-    keyboard.Press(PhysicalKey{static_cast<std::uint16_t>(key & 0xFFFF), ModifiersOf(key >> 16)});
+    on_key_(PhysicalKey{static_cast<std::uint16_t>(key & 0xFFFF), ModifiersOf(key >> 16)});
   }
 }
 
@@ -46,10 +50,6 @@ void WebFrontEnd::Finish(const DisplayAdapter& final_screen, bool blink_visible,
   sound_.PlayOutAndClose();
   // The screen the program leaves behind stays, as it would on the PC.
   Show(final_screen, blink_visible);
-}
-
-std::unique_ptr<FrontEnd> OpenWebFrontEnd(const FrontEndRequest& request, std::string&) {
-  return std::make_unique<WebFrontEnd>(request);
 }
 
 }  // namespace fade

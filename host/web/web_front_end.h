@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include <functional>
 #include <vector>
 
 #include "host/front_end/front_end.h"
@@ -10,12 +9,14 @@
 
 namespace fade {
 
-// The intro on the page: the canvas shows the picture, keys come from the canvas (a tap on it
-// is the space bar), and Web Audio plays the sound and is the clock when it started. The final
+// One run on the page: the canvas shows the picture, keys come from the canvas (a tap on it is
+// the space bar), and Web Audio plays the sound and is the clock when it started. The final
 // screen stays on the canvas.
 class WebFrontEnd final : public FrontEnd {
  public:
-  explicit WebFrontEnd(const FrontEndRequest& request);
+  // Each key typed goes to `on_key` instead of the machine's keyboard: the run makes it one of
+  // its inputs.
+  WebFrontEnd(const FrontEndRequest& request, std::function<void(PhysicalKey)> on_key);
 
   void Show(const DisplayAdapter& display, bool blink_visible) override;
   void DeliverKeys(Keyboard& keyboard) override;
@@ -29,12 +30,10 @@ class WebFrontEnd final : public FrontEnd {
 
  private:
   FrontEndRequest request_;
+  std::function<void(PhysicalKey)> on_key_;
   FrontEndSound sound_;
   Picture picture_;
   std::vector<std::uint8_t> rgba_;
 };
-
-// The page's front end; `request.real_time` is the page's time (BrowserTime).
-std::unique_ptr<FrontEnd> OpenWebFrontEnd(const FrontEndRequest& request, std::string& error);
 
 }  // namespace fade

@@ -194,10 +194,12 @@ export class Page {
     }
   }
 
-  // The middle of the element `selector` picks, in CSS pixels of the page.
+  // The middle of the element `selector` picks, in CSS pixels of the page, scrolled into view.
   async CenterOf(selector) {
     return this.Evaluate(`(() => {
-      const box = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
+      const element = document.querySelector(${JSON.stringify(selector)});
+      element.scrollIntoView({ block: "nearest" });
+      const box = element.getBoundingClientRect();
       return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
     })()`);
   }

@@ -1,13 +1,15 @@
 // What the web page must match, made natively on the simulated PC: the picture the rasteriser
 // draws at a machine time, and the sound of a whole run as a WAV file, both for a fixed time of
 // day and a key pressed at a fixed machine time.
-//   web_reference picture HH:MM:SS.hh AT_CYCLES OUT   writes RGBA bytes, prints "WIDTH HEIGHT"
+//   web_reference picture HH:MM:SS.hh AT_CYCLES OUT [KEY_AT_SECONDS]
+//                                                     writes RGBA bytes, prints "WIDTH HEIGHT"
 //   web_reference sound HH:MM:SS.hh KEY_AT_SECONDS OUT.wav
 //   web_reference timer-clock-hz                      prints the machine clock's rate
 // Times of day and moments are read as the page's link parameters are.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -53,9 +55,11 @@ class SampleCollector final : public SoundSink {
   std::vector<std::int16_t> all;
 };
 
-int WritePicture(const TimeOfDay& time, std::uint64_t at_cycles, const std::string& out_path) {
+int WritePicture(const TimeOfDay& time, std::uint64_t at_cycles, const std::string& out_path,
+                 std::optional<std::uint64_t> key_at_cycles) {
   SimulatedPc pc;
   pc.host.time_of_day = time;
+  if (key_at_cycles) pc.QueueKeyAt(*key_at_cycles, KeyWord{0x20, 0x39});
   PictureAt sink(at_cycles);
   pc.machine.SetFrameSink(&sink);
   RunIntro(pc.machine);
@@ -105,10 +109,19 @@ int main(int argc, char** argv) {
     std::printf("%llu\n", static_cast<unsigned long long>(fade::kTimerClockHz));
     return 0;
   }
-  if (args.size() != 4) return fade::Fail("usage: web_reference picture|sound TIME ARG OUT");
+  if (args.size() != 4 && !(args.size() == 5 && args[0] == "picture")) {
+    return fade::Fail("usage: web_reference picture|sound TIME ARG OUT [KEY_AT]");
+  }
   const auto time = fade::ParseTimeOfDay(args[1]);
   if (!time) return fade::Fail("not a time of day: " + args[1]);
-  if (args[0] == "picture") return fade::WritePicture(*time, std::stoull(args[2]), args[3]);
+  if (args[0] == "picture") {
+    std::optional<std::uint64_t> key_at;
+    if (args.size() == 5) {
+      key_at = fade::ParseMoment(args[4]);
+      if (!key_at) return fade::Fail("not a moment: " + args[4]);
+    }
+    return fade::WritePicture(*time, std::stoull(args[2]), args[3], key_at);
+  }
   if (args[0] == "sound") {
     const auto key_at = fade::ParseMoment(args[2]);
     if (!key_at) return fade::Fail("not a moment: " + args[2]);

@@ -38,8 +38,8 @@ mergeInto(LibraryManager.library, {
   fade_page_show: function (rgba, width, height) {
     Module["page"].Show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
   },
-  fade_page_refresh: function (cycles, changed) {
-    Module["page"].Refresh(cycles, changed);
+  fade_page_refresh: function (cycles, seconds, changed) {
+    Module["page"].Refresh(cycles, seconds, changed);
   },
   fade_page_caption: function (text) {
     Module["page"].Caption(UTF8ToString(text));
@@ -61,5 +61,34 @@ mergeInto(LibraryManager.library, {
   },
   fade_page_finished: function (exit_code) {
     Module["page"].Finished(exit_code);
+  },
+  fade_page_wait_for_request: function () {
+    Asyncify.handleSleep(function (wake_up) {
+      Module["page"].WaitForRequest(wake_up);
+    });
+  },
+  fade_page_run_starts: function (start_seconds) {
+    Module["page"].RunStarts(start_seconds);
+  },
+  fade_page_run_inputs: function (time_of_day, key_at_seconds) {
+    Module["page"].RunInputs(UTF8ToString(time_of_day), UTF8ToString(key_at_seconds));
+  },
+  fade_page_outline_begin: function () {
+    Module["page"].OutlineBegin();
+  },
+  fade_page_outline_scene: function (name, at_seconds) {
+    Module["page"].OutlineScene(UTF8ToString(name), at_seconds);
+  },
+  fade_page_transcript_begin: function () {
+    Module["page"].TranscriptBegin();
+  },
+  fade_page_transcript_text: function (text, at_seconds) {
+    Module["page"].TranscriptText(UTF8ToString(text), at_seconds);
+  },
+  fade_page_transcript_end: function () {
+    Module["page"].TranscriptEnd();
+  },
+  fade_page_outline_end: function (length_seconds) {
+    Module["page"].OutlineEnd(length_seconds);
   },
 });

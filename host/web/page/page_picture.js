@@ -76,6 +76,9 @@ export function Show(pixels, width, height) {
   }
   picture.getContext("2d").putImageData(new ImageData(pixels, width, height), 0, 0);
   enlarged_valid = false;
+  if (run.seek_asked_ms !== null && run.seek_picture_ms === null) {
+    run.seek_picture_ms = performance.now() - run.seek_asked_ms;
+  }
   if (frames_shown++ === 0) {
     run.first_picture_ms = performance.now() - run.started_at_ms;
     // Opening Web Audio holds the page up for a while; the first picture goes first.

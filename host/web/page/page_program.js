@@ -4,11 +4,21 @@
 import CreateProgram from "./fade.js";
 import { Caption } from "./page_captions.js";
 import { SetKeyTable, TakeKey } from "./page_keys.js";
+import { OutlineBegin, OutlineEnd, OutlineScene, RunInputs, TranscriptBegin, TranscriptEnd,
+  TranscriptText } from "./page_outline.js";
 import { Show, UseScalingPlan } from "./page_picture.js";
+import { Finished, Moved, RunStarts, UseRequests, WaitForRequest } from "./page_player.js";
 import { Note, NoteFailure, run } from "./page_run.js";
 import { Activity, AudioCalls, AudioHeld, AudioPlayed, SetSoundFormat, WriteSamples } from "./page_sound.js";
-import { Finished, WaitForStart } from "./page_start.js";
+import { WaitForStart } from "./page_start.js";
 import { Now, Sleep, TimeOfDay } from "./page_time.js";
+import { UseTranscript } from "./page_transcript.js";
+
+// A parameter of the page's link: ?name=value, or #name=value for a name that starts with '#'.
+function LinkParameter(name) {
+  if (name.startsWith("#")) return new URLSearchParams(location.hash.slice(1)).get(name.slice(1));
+  return new URLSearchParams(location.search).get(name);
+}
 
 // One function for each of the program's imports (host/web/page_imports.h).
 export const page_imports = {
@@ -17,12 +27,13 @@ export const page_imports = {
   SetKeyTable,
   WaitForStart,
   TimeOfDay,
-  LinkParameter: (name) => new URLSearchParams(location.search).get(name),
+  LinkParameter,
   Note,
   TakeKey,
   Show,
-  Refresh(cycles, changed) {
+  Refresh(cycles, seconds, changed) {
     run.machine_cycles = cycles;
+    Moved(seconds);
     if (changed) Activity();
   },
   Caption,
@@ -31,6 +42,15 @@ export const page_imports = {
   AudioCalls,
   AudioHeld,
   Finished,
+  WaitForRequest,
+  RunStarts,
+  RunInputs,
+  OutlineBegin,
+  OutlineScene,
+  OutlineEnd,
+  TranscriptBegin,
+  TranscriptText,
+  TranscriptEnd,
 };
 
 // The program's facts (host/web/page_exports.h), before it runs.
@@ -40,6 +60,11 @@ function TakeFacts(program) {
     const [factor_x, factor_y, x, y, w, h] = program.HEAP32.subarray(at, at + 6);
     return { factor_x, factor_y, area: { x, y, w, h } };
   });
+  UseRequests({
+    seek: (seconds) => program._fade_seek(seconds) === 1,
+    restart: () => program._fade_restart(),
+  });
+  UseTranscript(() => program._fade_tell_transcript());
   SetSoundFormat({
     sample_rate: program._fade_sample_rate_hz(),
     call_samples: program._fade_device_call_samples(),

@@ -8,7 +8,7 @@
 // waiting at the key prompt costs close to nothing. A key, a picture or a sound ends the rest.
 import { Note, NoteFailure } from "./page_run.js";
 import { kRenderQuantumSamples, OpenWebAudio } from "./page_speaker.js";
-import { Now, Wake } from "./page_time.js";
+import { Now, OnStoppedChange, Stopped, Wake } from "./page_time.js";
 
 // Web Audio opens after the first picture, or after this long at the latest.
 const kOpenSoundLatestMs = 250;
@@ -28,7 +28,7 @@ const kNextStates = {
   "stand-in": ["ended"], // no Web Audio: the stand-in for good, silently
   playing: ["draining", "ended"],
   draining: ["playing", "resting", "ended"], // Web Audio plays out what it holds, then rests
-  ended: [],
+  ended: ["resting", "stand-in"], // the run is over; a moment or a new run is shown again
 };
 // While Web Audio is on its way the stand-in holds a sound back, for at most as long as the
 // desktop waits for a sound card before it counts as stopped, so that no tone is lost to it.
@@ -49,6 +49,7 @@ const device = {
   context: null,
   gain: null,
   send: null, // hands samples to Web Audio while it plays
+  flush: null, // drops what Web Audio holds, for a run shown afresh
   asked_at_ms: 0, // when Web Audio was asked to play, in a holding state
   written: 0, // every sample the program has handed over
   sent: 0, // of those, the ones Web Audio got
@@ -120,7 +121,7 @@ export function AudioHeld() {
 // The stand-in's calls: at the device's pace while the page is busy, rarely while it rests.
 function ArmStandInCall() {
   clearTimeout(call_timer);
-  if (WebAudioIsClock() || document.hidden || sound.state === "ended") return;
+  if (WebAudioIsClock() || Stopped() || sound.state === "ended") return;
   const delay = Idle() ? kRestCallMs : (format.call_samples * 1000) / format.sample_rate;
   call_timer = setTimeout(() => {
     ++sound.calls;
@@ -149,7 +150,7 @@ function Suspend() {
 // sent.
 function Play() {
   if (!["opening", "waking", "draining"].includes(sound.state)) return;
-  if (document.hidden) {
+  if (Stopped()) {
     // The return to the page brings it back (a sound still waiting asks again).
     if (sound.state !== "draining") {
       Suspend();
@@ -189,7 +190,7 @@ export function Activity() {
   last_activity_ms = Now();
   if (sound.state === "draining") {
     Play();
-  } else if (sound.state === "resting" && !document.hidden) {
+  } else if (sound.state === "resting" && !Stopped()) {
     Enter("waking");
     device.asked_at_ms = Now();
     device.context.resume().then(Play, (error) => {
@@ -212,7 +213,7 @@ function OnDeviceCall(taken, buffered_samples) {
   device.taken = taken;
   ++sound.calls;
   if (sound.state === "playing" && Idle()) Enter("draining"); // what it holds is played out first
-  if (sound.state === "draining" && device.taken === device.sent && !document.hidden) {
+  if (sound.state === "draining" && device.taken === device.sent && !Stopped()) {
     Suspend();
     Enter("resting");
     StartStandIn();
@@ -271,20 +272,20 @@ export function OpenSound() {
   device.asked_at_ms = Now();
   OpenWebAudio(format.sample_rate, format.call_samples, OnDeviceCall)
     .then(async (opened) => {
-      if (sound.state === "ended") {
-        if (opened) await opened.context.close();
-        return;
-      }
       if (!opened) {
+        if (sound.state === "ended") return;
         Enter("stand-in");
         Note("No sound: this browser cannot play it, so the intro plays silently.");
         return;
       }
-      Object.assign(device, { context: opened.context, gain: opened.gain, send: opened.send });
+      Object.assign(device, { context: opened.context, gain: opened.gain, send: opened.send,
+                              flush: opened.flush });
       sound.kind = opened.kind;
       ApplyVolume();
       await opened.resumed;
-      Play();
+      // Over before Web Audio came: it waits, suspended, for a run shown again.
+      if (sound.state === "ended") Suspend();
+      else Play();
     })
     .catch((error) => {
       if (device.context) device.context.close().catch(NoteFailure("The sound could not close"));
@@ -306,17 +307,38 @@ export function StartSound() {
   setTimeout(OpenSound, kOpenSoundLatestMs);
 }
 
-// The run is over and its sound played out: the device is let go.
+// The run is over and its sound played out: Web Audio is suspended until a run is shown again.
 export function EndSound() {
   clearTimeout(call_timer);
   Enter("ended");
-  if (device.context) device.context.close().catch(NoteFailure("The sound could not close"));
-  device.context = null;
+  if (device.context) Suspend();
 }
 
-// ---- A hidden page: the sound stops with the machine and both go on where they were.
-document.addEventListener("visibilitychange", () => {
-  if (document.hidden) {
+// A run is shown afresh (another moment, or a new run): what the device holds of the last one
+// is dropped, and it counts from the new run's first sample. Web Audio plays on where it was
+// the clock; else the stand-in takes the samples until it plays again.
+export function RestartSound() {
+  if (sound.state === "closed") {
+    StartSound();
+    return;
+  }
+  if (device.flush) device.flush();
+  Object.assign(device, {
+    written: 0, sent: 0, taken: 0, skipped: 0, held: 0, reported_at_ms: 0, unsent: [],
+    first_sound: Infinity,
+  });
+  last_activity_ms = Now();
+  if (sound.state === "ended") {
+    Enter(device.context ? "resting" : "stand-in");
+    if (device.context) Activity();
+  }
+  if (!WebAudioIsClock()) StartStandIn();
+}
+
+// ---- A hidden or paused page: the sound stops with the machine and both go on where they
+// were.
+OnStoppedChange((stopped) => {
+  if (stopped) {
     clearTimeout(call_timer);
     if (WebAudioIsClock()) Suspend();
   } else {

@@ -43,17 +43,28 @@ function SpeakerQueue(call_samples) {
   };
 }
 
+// A "flush" drops what the queue holds and counts afresh; each report says which count it is
+// of, so that one on its way at a flush is known for an old one.
 function WorkletSource() {
   return `const SpeakerQueue = ${SpeakerQueue.toString()};
 class SpeakerProcessor extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    this.queue = SpeakerQueue(options.processorOptions.call_samples);
-    this.port.onmessage = (event) => this.queue.Push(event.data);
+    this.call_samples = options.processorOptions.call_samples;
+    this.queue = SpeakerQueue(this.call_samples);
+    this.count = 0;
+    this.port.onmessage = (event) => {
+      if (event.data === "flush") {
+        this.queue = SpeakerQueue(this.call_samples);
+        ++this.count;
+      } else {
+        this.queue.Push(event.data);
+      }
+    };
   }
   process(inputs, outputs) {
     const taken = this.queue.Fill(outputs[0][0]);
-    if (taken >= 0) this.port.postMessage(taken);
+    if (taken >= 0) this.port.postMessage([this.count, taken]);
     return true;
   }
 }
@@ -61,9 +72,10 @@ registerProcessor("fade-speaker", SpeakerProcessor);`;
 }
 
 // Opens Web Audio (within the start gesture's activation) at `sample_rate`. Resolves to the
-// device, { context, gain, send(samples), resumed, kind }, or null where Web Audio cannot play
-// at that rate; rejects where it fails on the way. `on_call(taken, buffered_samples)` is each
-// report.
+// device, { context, gain, send(samples), flush(), resumed, kind }, or null where Web Audio
+// cannot play at that rate; rejects where it fails on the way. `on_call(taken,
+// buffered_samples)` is each report; flush() drops what the device holds, and its count of
+// samples taken starts again from 0.
 export async function OpenWebAudio(sample_rate, call_samples, on_call) {
   const Context = window.AudioContext || window.webkitAudioContext;
   if (!Context) return null;
@@ -77,11 +89,11 @@ export async function OpenWebAudio(sample_rate, call_samples, on_call) {
     const gain = context.createGain();
     gain.connect(context.destination);
     if (context.audioWorklet && typeof AudioWorkletNode === "function") {
-      const send = await OpenWorklet(context, gain, call_samples, on_call);
-      return { context, gain, send, resumed, kind: "worklet" };
+      const { send, flush } = await OpenWorklet(context, gain, call_samples, on_call);
+      return { context, gain, send, flush, resumed, kind: "worklet" };
     }
-    const send = BufferSources(context, gain, sample_rate, on_call);
-    return { context, gain, send, resumed, kind: "buffer sources" };
+    const { send, flush } = BufferSources(context, gain, sample_rate, on_call);
+    return { context, gain, send, flush, resumed, kind: "buffer sources" };
   } catch (error) {
     await context.close();
     throw error;
@@ -101,22 +113,35 @@ async function OpenWorklet(context, gain, call_samples, on_call) {
     outputChannelCount: [1],
     processorOptions: { call_samples },
   });
-  node.port.onmessage = (event) => on_call(event.data, kRenderQuantumSamples);
+  let count = 0;
+  node.port.onmessage = (event) => {
+    const [of_count, taken] = event.data;
+    if (of_count === count) on_call(taken, kRenderQuantumSamples);
+  };
   node.connect(gain);
-  return (samples) => node.port.postMessage(samples, [samples.buffer]);
+  return {
+    send: (samples) => node.port.postMessage(samples, [samples.buffer]),
+    flush: () => {
+      ++count;
+      node.port.postMessage("flush");
+    },
+  };
 }
 
 // Buffers played one after the other: a report as each ends.
 function BufferSources(context, gain, sample_rate, on_call) {
   let next_at = 0;
   let taken = 0;
+  let sources = new Set();
   const send = (samples) => {
     const buffer = context.createBuffer(1, samples.length, sample_rate);
     buffer.copyToChannel(samples, 0);
     const source = context.createBufferSource();
     source.buffer = buffer;
     source.connect(gain);
+    sources.add(source);
     source.onended = () => {
+      sources.delete(source);
       taken += samples.length;
       on_call(taken, 0);
     };
@@ -125,5 +150,15 @@ function BufferSources(context, gain, sample_rate, on_call) {
     source.start(next_at);
     next_at += samples.length / sample_rate;
   };
-  return send;
+  const flush = () => {
+    const dropped = sources;
+    sources = new Set();
+    for (const source of dropped) {
+      source.onended = null;
+      source.stop();
+    }
+    taken = 0;
+    next_at = 0;
+  };
+  return { send, flush };
 }

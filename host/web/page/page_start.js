@@ -1,12 +1,18 @@
-// The title card, the start gesture and the end of the run.
+// The title card, which says what this is and how long it lasts, and the start gesture.
+import { OnOutline, outline } from "./page_outline.js";
 import { IsBrowsersKey } from "./page_keys.js";
-import { run } from "./page_run.js";
-import { EndSound, StartSound } from "./page_sound.js";
+import { Clock, run } from "./page_run.js";
 
 const start_button = document.getElementById("start");
 const screen = document.getElementById("screen");
 
 let start_waiter = null;
+const start_listeners = [];
+
+// `listener()` hears of the start.
+export function OnStart(listener) {
+  start_listeners.push(listener);
+}
 
 // The program waits on the title card; `wake_up` goes on at the start gesture.
 export function WaitForStart(wake_up) {
@@ -15,13 +21,14 @@ export function WaitForStart(wake_up) {
   else start_waiter = wake_up;
 }
 
-function Start() {
+// The start gesture, or a control used before it; the program's first run then shows.
+export function Start() {
   if (run.state !== "title") return;
   run.state = "running";
   run.started_at_ms = performance.now();
   start_button.hidden = true;
   screen.focus();
-  StartSound();
+  for (const listener of start_listeners) listener();
   if (start_waiter) start_waiter();
 }
 start_button.addEventListener("click", Start);
@@ -31,9 +38,10 @@ start_button.addEventListener("keydown", (event) => {
   Start();
 });
 
-export function Finished(exit_code) {
-  run.state = "ended";
-  run.exit_code = exit_code;
-  // The last picture stays; the sound has played out.
-  EndSound();
-}
+// The card has the focus, so that a key starts the intro; a browser lets no frame of another
+// site take it.
+if (window.self === window.top) start_button.focus();
+
+OnOutline(() => {
+  if (outline.length > 0) document.getElementById("card-length").textContent = Clock(outline.length);
+});

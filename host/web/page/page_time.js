@@ -1,26 +1,54 @@
-// The page's time, which stands still while the page is hidden, and the program's sleep on it.
+// The page's time, which stands still while the page is hidden or the viewer has paused it, and
+// the program's sleep on it. A page whose time stands still is a paused machine: the program
+// sleeps on and its sound device stops with it.
 
-let hidden_since = document.hidden ? performance.now() : null;
-let hidden_total = 0;
-
-// Milliseconds of the page's time.
-export function Now() {
-  return (hidden_since !== null ? hidden_since : performance.now()) - hidden_total;
-}
-
-document.addEventListener("visibilitychange", () => {
-  if (document.hidden) {
-    if (hidden_since === null) hidden_since = performance.now();
-  } else {
-    if (hidden_since !== null) hidden_total += performance.now() - hidden_since;
-    hidden_since = null;
-  }
-});
+let stopped_since = null;
+let stopped_total = 0;
+let paused = false;
+const stop_listeners = [];
 
 // The program's sleep: until a time of the page, or until something wakes it.
 let sleeper = null;
 let sleep_until = 0;
 let sleep_timer = null;
+
+// Milliseconds of the page's time.
+export function Now() {
+  return (stopped_since !== null ? stopped_since : performance.now()) - stopped_total;
+}
+
+// Whether the page's time stands still.
+export function Stopped() {
+  return stopped_since !== null;
+}
+
+// `listener(stopped)` hears each time the page's time stops or goes on.
+export function OnStoppedChange(listener) {
+  stop_listeners.push(listener);
+}
+
+function Follow() {
+  const stop = document.hidden || paused;
+  if (stop === Stopped()) return;
+  if (stop) {
+    stopped_since = performance.now();
+    clearTimeout(sleep_timer); // going on wakes the sleep
+  } else {
+    stopped_total += performance.now() - stopped_since;
+    stopped_since = null;
+  }
+  for (const listener of stop_listeners) listener(stop);
+  if (!stop) ArmSleepTimer();
+}
+
+// The viewer's pause: the page's time stands still as while it is hidden.
+export function SetPaused(pause) {
+  paused = pause;
+  Follow();
+}
+
+document.addEventListener("visibilitychange", Follow);
+Follow();
 
 export function Wake() {
   clearTimeout(sleep_timer);
@@ -31,9 +59,9 @@ export function Wake() {
 
 function ArmSleepTimer() {
   clearTimeout(sleep_timer);
-  if (document.hidden) return; // the return to the page wakes it
+  if (Stopped() || !sleeper) return; // going on wakes it
   sleep_timer = setTimeout(() => {
-    if (!document.hidden && Now() >= sleep_until) Wake();
+    if (!Stopped() && Now() >= sleep_until) Wake();
     else ArmSleepTimer();
   }, Math.max(0, sleep_until - Now()));
 }
