@@ -38,7 +38,8 @@ class Transcript final : public FrameSink {
 };
 
 // Returns to the browser every so often, so that computing a whole run holds the page up for
-// no longer than a frame at a time.
+// no longer than 8 ms at a time: even on a processor four times slower, no task of it is a
+// long one (50 ms), which would delay a click.
 class YieldToPage final : public FrameSink {
  public:
   HostAnswer OnRefresh(const DisplayAdapter&, std::uint64_t) override {
@@ -50,7 +51,7 @@ class YieldToPage final : public FrameSink {
   }
 
  private:
-  static constexpr double kLongestHoldMs = 16;
+  static constexpr double kLongestHoldMs = 8;
   double since_ms_ = fade_page_now_ms();
 };
 
