@@ -20,8 +20,8 @@
 #include "host/record/video_file_module.h"
 #include "host/run/assembled_run.h"
 #include "host/run/intro_length.h"
-#include "host/run_options/run_options.h"
 #include "host/run/time_of_day_host.h"
+#include "host/run_options/run_options.h"
 #include "host/sound/sdl_audio_output.h"
 #include "host/sound/wav_file.h"
 #include "host/system/fatal_signals.h"
@@ -40,6 +40,8 @@ namespace {
 constexpr int kWriteFailedExitCode = 2;
 // Exit code when standard input ended in an error rather than its end.
 constexpr int kInputFailedExitCode = 1;
+// Exit code when the run can no longer be shown (the display was lost).
+constexpr int kFrontEndLostExitCode = 1;
 
 void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -267,12 +269,17 @@ int RunLive(const Options& options) {
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen, BlinkVisible(screen, machine.clock.now_cycles()),
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
+  const std::optional<std::string> front_end_lost = front_end->lost();
   front_end.reset();
   // Reported once the terminal is given back, so that the lines are read.
   notices.Release();
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (!wav_written) ReportWriteFailure(*options.wav_path, wav_error);
   if (!wav_written || !recorded) return kWriteFailedExitCode;
+  if (front_end_lost) {
+    std::fprintf(stderr, "fade: %s\n", front_end_lost->c_str());
+    return kFrontEndLostExitCode;
+  }
   if (posix_host.input_error()) {
     std::fprintf(stderr, "fade: cannot read standard input: %s\n",
                  TerminalSafe(*posix_host.input_error()).c_str());
