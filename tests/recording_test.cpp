@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ extern "C" {
 
 #include "demo/driver.h"
 #include "demo/shown_texts.h"
+#include "host/record/caption_hold.h"
+#include "host/record/caption_spans.h"
 #include "host/record/recorder.h"
 #include "sound/sample_clock.h"
 #include "sound/speaker_output.h"
@@ -183,6 +187,89 @@ TEST_F(RecordingTest, TheFanfaresFirstNoteSoundsAtItsMachineTime) {
   EXPECT_GE(at + 1, expected);
   EXPECT_LE(at, expected + 1);
   EXPECT_EQ(back_->samples.size(), SamplesBefore(pc_->machine.clock.now_cycles()));
+}
+
+// A video file that only notes how long its pictures were held and which captions it got.
+class HoldWatch final : public VideoFile {
+ public:
+  void OnRefresh(std::uint64_t at_cycles, PictureSource&) override {
+    if (!held_) return;
+    if (!held_since_) held_since_ = at_cycles;
+    longest_hold_cycles = std::max(longest_hold_cycles, at_cycles - *held_since_);
+  }
+  void OnSamples(std::span<const std::int16_t>) override {}
+  void Hold() override { held_ = true; }
+  void WriteCaption(std::uint64_t start_cycles, std::uint64_t end_cycles,
+                    const std::vector<std::string>& lines) override {
+    captions.push_back(CaptionSpan{start_cycles, end_cycles, lines});
+  }
+  void Release() override {
+    held_ = false;
+    held_since_.reset();
+  }
+  void Finish(std::uint64_t) override {}
+
+  std::uint64_t longest_hold_cycles = 0;
+  std::vector<CaptionSpan> captions;
+
+ private:
+  bool held_ = false;
+  std::optional<std::uint64_t> held_since_;
+};
+
+// A minute at the key prompt, its text on the screen all along: the pictures and sound wait
+// for no caption longer than the bound, and the prompt's caption comes in pieces that follow
+// each other without a gap.
+TEST(RecordingHoldTest, ALongCaptionHoldsThePicturesOnlyForABoundedTime) {
+  constexpr std::uint64_t kKeyCycles = 60 * kTimerClockHz;
+  static HoldWatch* watch = nullptr;
+  HoldWatch file;
+  watch = &file;
+  SimulatedPc pc;
+  pc.QueueKeyAt(kKeyCycles, KeyWord{' ', 0x39});
+  Refreshes refreshes;
+  RecordRequest request;
+  request.video_path = "watched.mkv";
+  request.make_video_file = [](const VideoFileRequest&) -> std::unique_ptr<VideoFile> {
+    struct Borrowed final : VideoFile {
+      void OnRefresh(std::uint64_t at, PictureSource& p) override { watch->OnRefresh(at, p); }
+      void OnSamples(std::span<const std::int16_t> s) override { watch->OnSamples(s); }
+      void Hold() override { watch->Hold(); }
+      void WriteCaption(std::uint64_t a, std::uint64_t b,
+                        const std::vector<std::string>& l) override {
+        watch->WriteCaption(a, b, l);
+      }
+      void Release() override { watch->Release(); }
+      void Finish(std::uint64_t end) override { watch->Finish(end); }
+    };
+    return std::make_unique<Borrowed>();
+  };
+  request.width = 64;
+  request.height = 48;
+  request.caption_texts = ShownTexts();
+  std::string error;
+  auto recorder = Recorder::Create(
+      request, pc.machine.keyboard, refreshes, [](const std::string&) {}, error);
+  ASSERT_TRUE(recorder) << error;
+  pc.machine.SetFrameSink(recorder.get());
+  RunIntro(pc.machine);
+  ASSERT_TRUE(recorder->Finish(pc.machine.clock.now_cycles()));
+  pc.machine.SetFrameSink(nullptr);
+
+  EXPECT_LE(file.longest_hold_cycles, kLongestCaptionHoldCycles + kTimerClockHz / 60);
+  // The prompt's line, in the pieces that hold it, reaches from where it first shows to the key.
+  std::vector<const CaptionSpan*> prompt;
+  for (const CaptionSpan& span : file.captions) {
+    if (std::find(span.lines.begin(), span.lines.end(), PromptText()) != span.lines.end()) {
+      prompt.push_back(&span);
+    }
+  }
+  ASSERT_GT(prompt.size(), 2u);
+  for (std::size_t i = 1; i < prompt.size(); ++i) {
+    EXPECT_EQ(prompt[i]->start_cycles, prompt[i - 1]->end_cycles) << "piece " << i;
+  }
+  EXPECT_GE(prompt.back()->end_cycles, kKeyCycles);
+  EXPECT_LT(prompt.front()->start_cycles, 10 * kTimerClockHz);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/front_end/audio_clock.h"
@@ -41,6 +42,9 @@ class FrontEnd {
   virtual void DeliverKeys(Keyboard& keyboard) = 0;
   // This computer wants the program to end (the window was closed, the terminal hung up).
   virtual bool wants_end() const = 0;
+  // Why the program cannot go on showing the run (the display was lost), once that is so: the
+  // run then ends as for wants_end(), and the program fails with this reason.
+  virtual std::optional<std::string> lost() const { return std::nullopt; }
   // Returns when this computer has something for the run (a key, a close, a resize, a
   // signal) or `timeout` has passed. Used while the program can only wait for a key, so that
   // nothing is computed meanwhile.

@@ -42,6 +42,8 @@ constexpr int kWriteFailedExitCode = 2;
 constexpr int kInputFailedExitCode = 1;
 // Exit code when a file asked for was not made: the run ended before the still's moment.
 constexpr int kOutputMissedExitCode = 1;
+// Exit code when the run can no longer be shown (the display was lost).
+constexpr int kFrontEndLostExitCode = 1;
 
 void ReportWriteFailure(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "fade: cannot write %s: %s\n", TerminalSafe(path).c_str(),
@@ -279,12 +281,17 @@ int RunLive(const Options& options) {
   const DisplayAdapter& screen = machine.display;
   front_end->Finish(screen, BlinkVisible(screen, machine.clock.now_cycles()),
                     ended_by_itself ? RunEnd::kByItself : RunEnd::kByHost);
+  const std::optional<std::string> front_end_lost = front_end->lost();
   front_end.reset();
   // Reported once the terminal is given back, so that the lines are read.
   notices.Release();
   if (pacer.audio_stalled()) std::fputs("fade: the sound device stopped playing\n", stderr);
   if (!wav_written) ReportWriteFailure(*options.wav_path, wav_error);
   if (!wav_written || !recorded) return kWriteFailedExitCode;
+  if (front_end_lost) {
+    std::fprintf(stderr, "fade: %s\n", front_end_lost->c_str());
+    return kFrontEndLostExitCode;
+  }
   if (recorder->missed_a_still()) return kOutputMissedExitCode;
   if (posix_host.input_error()) {
     std::fprintf(stderr, "fade: cannot read standard input: %s\n",

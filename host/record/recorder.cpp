@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "host/captions/caption_tracker.h"
-#include "host/record/caption_spans.h"
+#include "host/record/caption_hold.h"
 #include "host/record/refresh_picture.h"
 #include "host/record/stills.h"
 #include "host/record/webvtt_file.h"
@@ -40,7 +40,7 @@ class RecordingParts {
     }
     if (video_) {
       Guard([&] {
-        PassCaptionsOn();
+        PassCaptionsOn(file_cycles);
         video_->OnRefresh(file_cycles, picture_);
       });
     }
@@ -61,7 +61,7 @@ class RecordingParts {
     tracker_.Finish(FileTime(end_cycles));
     if (video_) {
       Guard([&] {
-        PassCaptionsOn();
+        PassCaptionsOn(FileTime(end_cycles));
         video_->Finish(FileTime(end_cycles));
       });
     }
@@ -100,21 +100,9 @@ class RecordingParts {
     }
   }
 
-  // Captions are known only when their text has gone; until then the pictures and sound of
-  // their time wait, so that every stream of the file stays in time order.
-  void PassCaptionsOn() {
-    if (tracker_.any_shown() && !holding_) {
-      video_->Hold();
-      holding_ = true;
-    }
-    for (Cue& cue : tracker_.TakeEnded()) ended_.push_back(std::move(cue));
-    if (tracker_.any_shown() || !holding_) return;
-    for (const CaptionSpan& span : NonOverlappingSpans(ended_)) {
-      video_->WriteCaption(span.start_cycles, span.end_cycles, span.lines);
-    }
-    ended_.clear();
-    video_->Release();
-    holding_ = false;
+  void PassCaptionsOn(std::uint64_t file_cycles) {
+    captions_.Pass(tracker_.TakeStarted(), tracker_.TakeEnded(), tracker_.any_shown(), file_cycles,
+                   *video_);
   }
 
   // Runs a step of the recording; after a failure the recording stops where it is.
@@ -139,8 +127,7 @@ class RecordingParts {
   Stills stills_;
   std::unique_ptr<VideoFile> video_;
   std::unique_ptr<WebVttFile> captions_file_;
-  bool holding_ = false;
-  std::vector<Cue> ended_;
+  CaptionHold captions_;
   bool failed_ = false;
   std::vector<std::string> notices_;
 };

@@ -61,12 +61,21 @@ CaptionTrack::CaptionTrack(MediaFile& file, AVCodecID codec)
 
 void CaptionTrack::Write(std::uint64_t start_cycles, std::uint64_t end_cycles,
                          const std::vector<std::string>& lines) {
-  const std::int64_t start =
+  std::int64_t start =
       av_rescale_q(static_cast<std::int64_t>(start_cycles), kCyclesTimeBase, kMilliseconds);
   const std::int64_t end =
       av_rescale_q(static_cast<std::int64_t>(end_cycles), kCyclesTimeBase, kMilliseconds);
-  if (end <= start) return;
   std::string event = EventLine(lines);
+  // A caption shown for long comes in pieces. The MP4 muxer's fragments lose count of a timed
+  // text whose piece begins at the very moment the last one ended (FFmpeg 5.1 ends in an
+  // assertion), so there the next piece begins a millisecond later, between two refreshes.
+  if (encoder_.context().codec_id == AV_CODEC_ID_MOV_TEXT && start == last_end_ &&
+      event == last_event_) {
+    ++start;
+  }
+  if (end <= start) return;
+  last_end_ = end;
+  last_event_ = event;
   AVSubtitleRect rect{};
   rect.type = SUBTITLE_ASS;
   rect.ass = event.data();

@@ -23,6 +23,8 @@ class CaptionTrack {
   MediaFile& file_;
   StreamEncoder encoder_;
   std::vector<std::uint8_t> buffer_;
+  std::int64_t last_end_ = -1;  // the last caption's end, in milliseconds
+  std::string last_event_;
 };
 
 }  // namespace fade

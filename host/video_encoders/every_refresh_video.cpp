@@ -23,6 +23,11 @@ constexpr std::size_t kMostKeptBytes = std::size_t{256} << 20;
 // a frame evenly though its parts differ (a line of text beside a black band).
 constexpr int kSlices = 16;
 constexpr int kThreads = 2;
+// The refreshes come 60 and 70 times a second, and both periods are whole multiples of 1/420 s:
+// that is the rate the file gives for its frames (Matroska's default frame length). A reader
+// that puts the frames on the grid of the rate it is given keeps every refresh apart; on the
+// grid of one guessed from the first frames (60) two 70 Hz refreshes would share a slot.
+constexpr AVRational kRefreshGridRate{420, 1};
 
 class EveryRefreshVideo final : public VideoTrack {
  public:
@@ -33,6 +38,7 @@ class EveryRefreshVideo final : public VideoTrack {
     c.height = height;
     c.pix_fmt = AV_PIX_FMT_BGR0;
     c.time_base = kCyclesTimeBase;
+    c.framerate = kRefreshGridRate;
     c.sample_aspect_ratio = AVRational{1, 1};
     // Every frame stands alone, so a picture shown again is its packet written again.
     c.gop_size = 1;

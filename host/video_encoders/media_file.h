@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/video_encoders/media_handles.h"
+#include "host/video_encoders/plain_file_output.h"
 #include "machine/clock.h"
 
 namespace fade {
@@ -17,8 +19,8 @@ struct ContainerFormat;
 inline constexpr AVRational kCyclesTimeBase{1, static_cast<int>(kTimerClockHz)};
 
 // A media file being written: its streams, then their packets in time order. While held, the
-// packets wait, so that a caption whose length is only known at its end can still go in
-// before the pictures and sound of its time. Every failure throws MediaError.
+// pictures and sound wait, so that a caption whose length is only known at its end can still
+// go in before the pictures and sound of its time. Every failure throws MediaError.
 class MediaFile {
  public:
   // Prepares the file; nothing is created until Open.
@@ -33,8 +35,8 @@ class MediaFile {
   AVStream* AddStream(const AVCodecContext& encoder);
   // Creates the file and writes the header. The streams' time bases are final from here.
   void Open();
-  // Whether Open got as far as creating the file, even if it then failed.
-  bool created() const { return context_ && context_->pb; }
+  // Whether Open created the file (it was not there before), even if it then failed.
+  bool created() const { return output_ && output_->created(); }
 
   // Writes a packet of a stream, stamped in that stream's time base; takes its reference.
   void Write(AVPacket& packet);
@@ -48,6 +50,7 @@ class MediaFile {
  private:
   std::string path_;
   const ContainerFormat& format_;
+  std::unique_ptr<PlainFileOutput> output_;  // outlives the context, which writes to it
   OutputContextPtr context_;
   bool opened_ = false;
   bool finished_ = false;

@@ -25,12 +25,9 @@ struct CodecContextFree {
 struct DictionaryFree {
   void operator()(AVDictionary* dictionary) const { av_dict_free(&dictionary); }
 };
-// An output file's context, with the file it opened.
+// An output file's context; the output it writes to is its owner's.
 struct OutputContextFree {
-  void operator()(AVFormatContext* context) const {
-    if (context->pb) avio_closep(&context->pb);
-    avformat_free_context(context);
-  }
+  void operator()(AVFormatContext* context) const { avformat_free_context(context); }
 };
 
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;

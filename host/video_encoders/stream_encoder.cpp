@@ -43,6 +43,11 @@ bool StreamEncoder::Receive(AVPacket& packet) {
 }
 
 void StreamEncoder::Write(MediaFile& file, AVPacket& packet) {
+  // A picture of a steady rate lasts one frame; the muxer would otherwise guess the last one's.
+  if (packet.duration == 0 && context_->codec_type == AVMEDIA_TYPE_VIDEO &&
+      context_->framerate.num > 0) {
+    packet.duration = av_rescale_q(1, av_inv_q(context_->framerate), context_->time_base);
+  }
   av_packet_rescale_ts(&packet, context_->time_base, stream_->time_base);
   packet.stream_index = stream_->index;
   file.Write(packet);

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <SDL.h>
+
 namespace fade {
 
-// Exit code when the display goes away under the window (the X server ended, the window was
-// killed).
-inline constexpr int kDisplayLostExitCode = 1;
-
-// Takes over what Xlib does when the connection to the X server breaks: it would print several
-// lines and end the process, leaving the sound file unfinished. Instead what is held is
-// finished (the exit actions), one `fade:` line says why, and the process ends with
-// kDisplayLostExitCode without returning into Xlib, which cannot go on.
-void HandleDisplayLoss();
+// Takes over what Xlib does when the connection of `window` (on X) breaks: it would print several
+// lines and end the process at once, leaving the recording unfinished. Instead the loss is
+// noted (DisplayLost), Xlib is let go on with a dead connection, and the window asks for the
+// end: the run ends as for a closed window, every file finished, and the program then says
+// why in one line and fails.
+void HandleDisplayLoss(SDL_Window* window);
+bool DisplayLost();
 
 // An X request that fails (a window already gone when the server reads it) is no reason to
 // end the program: Xlib's own handler would print lines and exit with code 1, even from the

@@ -60,7 +60,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std:
     }
   }
   const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (driver == "x11") HandleDisplayLoss();
   if ((automatic || !requested_driver) && (driver == "offscreen" || driver == "dummy")) {
     error = "no graphical display can be opened";
     SDL_Quit();
@@ -76,6 +75,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(bool fullscreen, bool automatic, std:
     SDL_Quit();
     return nullptr;
   }
+  if (driver == "x11") HandleDisplayLoss(window);
   // A picture of at most 720 x 400 pixels is drawn in software: the window opens at once,
   // where starting a graphics driver takes longer than the whole first frame should. A
   // renderer named in SDL_RENDER_DRIVER is still taken.
@@ -108,6 +108,9 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer)
 }
 
 SdlWindow::~SdlWindow() {
+  // On a lost display the window's library would wait for ever for the server to confirm that
+  // the window has gone; the process is ending, which gives everything back.
+  if (DisplayLost()) return;
   DropTextures();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);

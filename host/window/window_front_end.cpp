@@ -1,6 +1,10 @@
 #include "host/window/window_front_end.h"
 
+#include <optional>
+#include <string>
+
 #include "host/front_end/front_end_sound.h"
+#include "host/window/display_loss.h"
 #include "host/window/sdl_window.h"
 
 namespace fade {
@@ -24,7 +28,11 @@ class WindowFrontEnd final : public FrontEnd {
     window_->Present(display, blink_visible);
   }
   void DeliverKeys(Keyboard& keyboard) override { window_->DeliverKeys(keyboard); }
-  bool wants_end() const override { return window_->close_requested(); }
+  bool wants_end() const override { return window_->close_requested() || DisplayLost(); }
+  std::optional<std::string> lost() const override {
+    if (!DisplayLost()) return std::nullopt;
+    return "the connection to the display was lost";
+  }
   void WaitForInput(std::chrono::milliseconds timeout) override { window_->WaitForEvent(timeout); }
   bool shows_screen() const override { return true; }
   bool is_keyboard() const override { return true; }
@@ -33,7 +41,7 @@ class WindowFrontEnd final : public FrontEnd {
 
   void Finish(const DisplayAdapter& final_screen, bool blink_visible, RunEnd how) override {
     sound_.PlayOutAndClose();
-    if (how != RunEnd::kByItself) return;
+    if (how != RunEnd::kByItself || DisplayLost()) return;
     // The screen the program leaves behind stays, as it would on the PC, until a key.
     window_->Present(final_screen, blink_visible);
     window_->HoldUntilKeyOrClose(request_.termination_requested);

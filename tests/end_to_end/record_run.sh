@@ -9,12 +9,16 @@
 #  4. at the default size both kinds of file say their picture is 4:3;
 #  5. bad files (unwritable, unknown kind, a terminal) get one line and code 2 with nothing
 #     created, and a run that cannot open its display leaves existing files as they were;
-#  6. a recording ended by SIGTERM decodes to its end;
+#  6. a recording ended by SIGTERM decodes to its end; one ended by SIGKILL while it waits at
+#     the key prompt decodes without an error up to where it got;
 #  7. the encoders are a module loaded only to record: the program does not link the media
 #     libraries, and without its module it refuses a recording (code 2, one line, no file) but
-#     still plays.
+#     still plays;
+#  8. a name is only ever a file's name, however much it looks like one of FFmpeg's protocols;
+#  9. the master of a whole run decodes with no warning, and the MP4's sound lasts exactly as
+#     long as the WAV's (its encoder's priming and padding outside the time the file gives).
 set -u
-fade="$1"
+fade=$(realpath "$1")
 for tool in ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
@@ -46,6 +50,8 @@ for n in 1 2; do
 done
 cmp -s "$work/run1.md5" "$work/run2.md5" || fail "two runs decode to different frames or samples"
 [ "$(grep -c '^0,' "$work/run1.md5")" -gt 6000 ] || fail "fewer frames than the run's refreshes"
+ffmpeg -v warning -i "$work/run1.mkv" -f null - >"$work/out" 2>&1
+[ -s "$work/out" ] && fail "the master decodes with warnings: $(head -3 "$work/out")"
 ffmpeg -v error -i "$work/run1.mkv" -map 0:a -f s16le "$work/flac.raw" || fail "no sound track"
 tail -c +45 "$work/run1.wav" | cmp -s - "$work/flac.raw" || fail "the FLAC track is not the WAV's sound"
 
@@ -148,6 +154,27 @@ for kind in mkv mp4; do
   awk -v s="$seconds" 'BEGIN { exit !(s > 5) }' || fail "SIGTERM ($kind): only $seconds s recorded"
 done
 
+# Killed while it waits at the key prompt: what was written plays, without an error. The run
+# is killed once its file has grown past the first minutes.
+for kind in mkv mp4; do
+  "$fade" --display=none --unpaced --key-at=36000 --record="$work/killed.$kind" \
+    --record-size=64x48 </dev/null >/dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 200); do
+    [ "$(stat -c %s "$work/killed.$kind" 2>/dev/null || echo 0)" -gt 150000 ] && break
+    sleep 0.1
+  done
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+  ffmpeg -v error -i "$work/killed.$kind" -f null - >"$work/out" 2>&1 ||
+    fail "SIGKILL ($kind): the recording does not decode: $(head -3 "$work/out")"
+  [ -s "$work/out" ] && fail "SIGKILL ($kind): decoding complains: $(head -3 "$work/out")"
+  last=$(ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 \
+    "$work/killed.$kind" | tail -1)
+  awk -v s="$last" 'BEGIN { exit !(s > 10) }' || fail "SIGKILL ($kind): plays only to $last s"
+done
+
 # --- 7. The encoders' module. ------------------------------------------------------------------
 if command -v readelf >/dev/null; then
   readelf -d "$fade" | grep -E 'NEEDED.*lib(avcodec|avformat|avutil)' &&
@@ -165,4 +192,25 @@ fi
 [ -e "$work/alone/a.mkv" ] && fail "no module: a file was made"
 "$work/alone/fade" "${run[@]}" --captions="$work/alone/a.vtt" </dev/null >/dev/null 2>"$work/err" ||
   fail "no module: a run without a video failed: $(cat "$work/err")"
+
+# --- 8. Names that FFmpeg would read as protocols make exactly that file. ---------------------
+mkdir "$work/names" "$work/names/dir:1"
+for name in pipe:1.mkv md5:out.mkv file:x.mp4 'subfile:,,start,0,end,10,,:y.mkv' \
+  'concat:a.mkv|b.mkv' 'data:,z.mp4' 'dir:1/in.mkv'; do
+  (cd "$work/names" && "$fade" "${run[@]}" --record-size=64x48 "--record=$name" \
+    </dev/null >"$work/out" 2>"$work/err") || fail "$name: exit code $?: $(cat "$work/err")"
+  { [ -s "$work/out" ] || [ -s "$work/err" ]; } && fail "$name: unexpected output"
+  [ -f "$work/names/$name" ] || fail "$name: no such file was made"
+  ffprobe -v error "$work/names/$name" || fail "$name: the file is no recording"
+done
+[ "$(find "$work/names" -type f | wc -l)" -eq 7 ] || fail "other files were made: $(ls -R "$work/names")"
+
+# --- 9. The MP4's sound lasts as long as the WAV's. -------------------------------------------
+"$fade" "${run[@]}" --record-size=64x48 --record="$work/sound.mp4" --wav="$work/sound.wav" \
+  </dev/null || fail "mp4 sound: exit code $?"
+wav_samples=$((($(stat -c %s "$work/sound.wav") - 44) / 2))
+# The samples a player presents: from time 0 to the end of the track.
+ends=$(ffprobe -v error -select_streams a -show_entries stream=start_pts,duration_ts -of csv=p=0 \
+  "$work/sound.mp4" | awk -F, '{ print $1 + $2 }')
+[ "$ends" = "$wav_samples" ] || fail "the MP4's sound ends at sample $ends, the WAV's at $wav_samples"
 echo ok

@@ -5,8 +5,9 @@
 #     and SIGTERM ends the program normally;
 #  2. faster (--speed): a key at the prompt lets the intro run to its end, the motto stays
 #     in the window, and a final key ends the process with exit code 0;
-#  3. the window killed (its connection to the X server cut) while a sound file is written:
-#     one line, exit code 1, and the file has its sizes set.
+#  3. the window killed (its connection to the X server cut) while a sound file and a video are
+#     written: one line, exit code 1, the sound file has its sizes set, and the video is finished
+#     as for SIGTERM: its duration, its pictures up to the sound's end, its captions.
 # Skipped (exit 77) only when no X server can be started here.
 set -u
 fade=$(realpath "$1")
@@ -21,7 +22,7 @@ if [ -z "${FADE_INSIDE_XVFB:-}" ]; then
   FADE_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-for tool in xdotool xwd; do
+for tool in xdotool xwd ffmpeg ffprobe; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
 
@@ -133,7 +134,7 @@ pid=""
 [ -s "$work/out" ] && fail "unexpected standard output: $(head -c 200 "$work/out" | od -c | head -3)"
 
 # --- 3. The window killed while the sound file is written. -------------------------------
-start --mute --wav="$work/killed.wav"
+start --mute --wav="$work/killed.wav" --record="$work/killed.mkv" --record-size=320x240
 wait_for_prompt
 xdotool windowkill "$wid"
 wait "$pid"
@@ -143,4 +144,14 @@ pid=""
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "window killed: expected one line: $(cat "$work/err")"
 grep -q '^fade: ' "$work/err" || fail "window killed: $(cat "$work/err")"
 "$wav_probe" "$work/killed.wav" 5000 >/dev/null || fail "window killed: the sound file is unfinished"
+ffmpeg -v error -xerror -i "$work/killed.mkv" -f null - 2>"$work/decode" ||
+  fail "window killed: the video does not decode: $(head -3 "$work/decode")"
+sound_s=$(awk -v b="$(stat -c %s "$work/killed.wav")" 'BEGIN { print (b - 44) / 2 / 48000 }')
+video_s=$(ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 \
+  "$work/killed.mkv" | tail -1)
+file_s=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/killed.mkv")
+awk -v v="$video_s" -v s="$sound_s" -v f="$file_s" 'BEGIN { exit !(v > s - 0.5 && f > s - 0.5) }' ||
+  fail "window killed: the video lasts $file_s s, its pictures reach $video_s s, the sound $sound_s s"
+[ "$(ffprobe -v error -select_streams s -show_entries packet=pts -of csv=p=0 "$work/killed.mkv" |
+  wc -l)" -gt 0 ] || fail "window killed: the video has no captions"
 echo ok
