@@ -1,7 +1,9 @@
 // Lighthouse (pinned in tools/web-tools) audits the page on this machine's headless Chromium:
-// accessibility, best practices and SEO must be 100. Performance is printed against its mark of
-// 90 with what kept it below, and fails only with --performance: the page's outline of the run at
-// its opening still blocks the page for too long under Lighthouse's slowed processor.
+// accessibility, best practices and SEO must be 100, and performance at least 90, with what kept
+// a score below its mark printed. The processor is slowed fourfold in the browser itself
+// (Lighthouse's "devtools" throttling): its default, a simulation from an unslowed trace, takes
+// the page's outline of the run, computed at its opening in pieces of 8 ms between which the
+// page is given back, for long tasks that a slowed browser does not see.
 //   node lighthouse_test.mjs PAGE_DIR
 // Exits 77 (skipped) where Chromium, Lighthouse or the page is missing.
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
@@ -15,9 +17,8 @@ const kSkipped = 77;
 const kTools = fileURLToPath(new URL("../../tools/web-tools/", import.meta.url));
 const kLeast = { performance: 90, accessibility: 100, "best-practices": 100, seo: 100 };
 
-const [page_dir, ...options] = process.argv.slice(2);
-const kEnforced = new Set(["accessibility", "best-practices", "seo",
-                           ...(options.includes("--performance") ? ["performance"] : [])]);
+const [page_dir] = process.argv.slice(2);
+const kEnforced = new Set(Object.keys(kLeast));
 if (chromiumMissing() || !existsSync(`${kTools}node_modules/lighthouse`)) {
   console.log("skipped: Chromium or Lighthouse is missing (tools/web.sh --test installs them)");
   process.exit(kSkipped);
@@ -41,7 +42,7 @@ let failed = false;
 try {
   const result = await lighthouse(`${server.url}/index.html`, {
     port: chrome.port, output: "json", logLevel: "error",
-    onlyCategories: Object.keys(kLeast),
+    onlyCategories: Object.keys(kLeast), throttlingMethod: "devtools",
   });
   const { categories, audits } = result.lhr;
   for (const [id, least] of Object.entries(kLeast)) {

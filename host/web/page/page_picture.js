@@ -28,6 +28,8 @@ function Layout() {
   screen.style.height = `${area.h / ratio}px`;
   screen.style.left = `${area.x / ratio}px`;
   screen.style.top = `${area.y / ratio}px`;
+  // Shown once placed: until the program's plan is there, it would sit at the corner.
+  screen.style.visibility = "visible";
   const device_w = Math.max(1, area.w);
   const device_h = Math.max(1, area.h);
   if (screen.width !== device_w || screen.height !== device_h) {
