@@ -109,6 +109,10 @@ try {
     const browser = await Browser.launch();
     try {
       const page = await browser.NewPage();
+      // The same browser with a blank page, for the paused page to be measured against.
+      await page.Open("about:blank");
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      const blank = await CpuOver(browser);
       await page.Open(`${server.url}/index.html`);
       await page.Watch(["page_run.js", "page_sound.js"]);
       await page.WaitFor("watch.run.ready", 10000, "the page");
@@ -135,8 +139,9 @@ try {
       await page.ClickElement("#play");
       await new Promise((resolve) => setTimeout(resolve, 1000));
       const paused = await CpuOver(browser);
-      console.log(`paused: the whole browser ${paused.toFixed(2)} % of one core, the page's share ` +
-                  `${(paused - title).toFixed(2)} % (budget 0.1 %)`);
+      console.log(`paused: the whole browser ${paused.toFixed(2)} % of one core, ` +
+                  `${blank.toFixed(2)} % with a blank page; the page's share ` +
+                  `${(paused - blank).toFixed(2)} % (budget 0.1 %)`);
       await page.ClickElement("#play");
       const seeks = await SeekTimes((expression) => page.Evaluate(expression));
       console.log(`Chromium seek to its picture: median ${Median(seeks).toFixed(0)} ms, slowest ` +

@@ -131,9 +131,17 @@ export function RunStarts(start_seconds) {
 
 // Paused, the timeline stays where it was asked to be: the machine has run on only as far as
 // the sound the device holds.
+// Until its key comes, the run waits at the prompt, and so does its timeline: the outline's run
+// has the key there, and nothing on the page needs drawing while the intro waits.
+function ShownMoment(seconds) {
+  if (outline.key_at !== "") return seconds;
+  const prompt = outline.scenes.find((scene) => scene.name === "key prompt");
+  return prompt && seconds > prompt.at ? prompt.at : seconds;
+}
+
 export function Moved(seconds) {
   run.machine_seconds = seconds;
-  if (!dragging && player.state === "playing") ShowPosition(seconds);
+  if (!dragging && player.state === "playing") ShowPosition(ShownMoment(seconds));
 }
 
 export function Finished(exit_code) {
