@@ -160,10 +160,13 @@ for kind in mkv mp4; do
   "$fade" --display=none --unpaced --key-at=36000 --record="$work/killed.$kind" \
     --record-size=64x48 </dev/null >/dev/null 2>&1 &
   pid=$!
-  for _ in $(seq 1 200); do
+  # A sanitizer's build takes far longer to get there: the bound is generous.
+  for _ in $(seq 1 1200); do
     [ "$(stat -c %s "$work/killed.$kind" 2>/dev/null || echo 0)" -gt 150000 ] && break
     sleep 0.1
   done
+  [ "$(stat -c %s "$work/killed.$kind" 2>/dev/null || echo 0)" -gt 150000 ] ||
+    fail "SIGKILL ($kind): the file did not grow while the run waited"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
   pid=""
