@@ -155,17 +155,21 @@ for kind in mkv mp4; do
 done
 
 # Killed while it waits at the key prompt: what was written plays, without an error. The run
-# is killed once its file has grown past the first minutes.
+# is killed once what is on the disk already plays past 12 s: that much must still play after.
+# (A sanitizer's build takes far longer to get there: the bound is generous.)
+written_to() {
+  ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 "$1" 2>/dev/null |
+    tail -1
+}
 for kind in mkv mp4; do
   "$fade" --display=none --unpaced --key-at=36000 --record="$work/killed.$kind" \
     --record-size=64x48 </dev/null >/dev/null 2>&1 &
   pid=$!
-  # A sanitizer's build takes far longer to get there: the bound is generous.
-  for _ in $(seq 1 1200); do
-    [ "$(stat -c %s "$work/killed.$kind" 2>/dev/null || echo 0)" -gt 150000 ] && break
-    sleep 0.1
+  for _ in $(seq 1 240); do
+    awk -v s="$(written_to "$work/killed.$kind")" 'BEGIN { exit !(s > 12) }' && break
+    sleep 0.5
   done
-  [ "$(stat -c %s "$work/killed.$kind" 2>/dev/null || echo 0)" -gt 150000 ] ||
+  awk -v s="$(written_to "$work/killed.$kind")" 'BEGIN { exit !(s > 12) }' ||
     fail "SIGKILL ($kind): the file did not grow while the run waited"
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
@@ -173,8 +177,7 @@ for kind in mkv mp4; do
   ffmpeg -v error -i "$work/killed.$kind" -f null - >"$work/out" 2>&1 ||
     fail "SIGKILL ($kind): the recording does not decode: $(head -3 "$work/out")"
   [ -s "$work/out" ] && fail "SIGKILL ($kind): decoding complains: $(head -3 "$work/out")"
-  last=$(ffprobe -v error -select_streams v -show_entries packet=pts_time -of csv=p=0 \
-    "$work/killed.$kind" | tail -1)
+  last=$(written_to "$work/killed.$kind")
   awk -v s="$last" 'BEGIN { exit !(s > 10) }' || fail "SIGKILL ($kind): plays only to $last s"
 done
 
