@@ -1,5 +1,5 @@
-// The rules for the web page's script and the scripts of its tests and benchmarks
-// (tools/eslint.sh runs it from the top of the tree).
+// The rules for the web page's script and the scripts of its tests and benchmarks; the linter
+// is pinned by package-lock.json beside this file, and tools/eslint.sh installs and runs it.
 import js from "@eslint/js";
 import globals from "globals";
 
@@ -41,7 +41,7 @@ export default [
     languageOptions: { globals: globals.browser },
   },
   {
-    files: ["tests/web/*.mjs", "bench/*.mjs", "tools/eslint/*.mjs"],
+    files: ["tests/web/*.mjs", "bench/*.mjs", "eslint.config.mjs"],
     ignores: ["tests/web/sample_hash.mjs"],
     languageOptions: { globals: globals.node },
   },
