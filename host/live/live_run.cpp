@@ -105,15 +105,14 @@ MachineConfig MachineConfigFor(const FrontEnd& front_end) {
   return config;
 }
 
-// Why the run cannot start where the options say: the moment lies past the end of the run.
-std::optional<std::string> StartBeyondTheEnd(const Options& options) {
-  if (options.start_at_cycles == 0) return std::nullopt;
-  PosixHostServices computer;
-  const auto length = IntroLength(RunValueOf(options, computer.LocalTime()), HostMachineConfig());
-  if (!length || options.start_at_cycles <= *length) return std::nullopt;
+// Why the run cannot start where its value says: the moment lies past the end of the run.
+std::optional<std::string> StartBeyondTheEnd(const RunValue& value) {
+  if (value.start_at_cycles == 0) return std::nullopt;
+  const auto length = IntroLength(value, HostMachineConfig());
+  if (!length || value.start_at_cycles <= *length) return std::nullopt;
   char text[160];
   std::snprintf(text, sizeof text, "--start-at=%.2f is past the end of the intro, at %.2f s",
-                MomentSeconds(options.start_at_cycles), MomentSeconds(*length));
+                MomentSeconds(value.start_at_cycles), MomentSeconds(*length));
   return std::string(text);
 }
 
@@ -185,7 +184,10 @@ int RunLive(const Options& options) {
     return kWriteFailedExitCode;
   }
 
-  if (const auto refusal = StartBeyondTheEnd(options)) {
+  PosixHostServices posix_host;
+  posix_host.KeepTimeWhileWaitingForInput(options.paced);
+  const RunValue value = RunValueOf(options, posix_host.LocalTime());
+  if (const auto refusal = StartBeyondTheEnd(value)) {
     std::fprintf(stderr, "fade: %s\n", refusal->c_str());
     return kWriteFailedExitCode;
   }
@@ -228,10 +230,7 @@ int RunLive(const Options& options) {
     }
   }
 
-  PosixHostServices posix_host;
-  posix_host.KeepTimeWhileWaitingForInput(options.paced);
-  AssembledRun run(RunValueOf(options, posix_host.LocalTime()), posix_host,
-                   MachineConfigFor(*front_end));
+  AssembledRun run(value, posix_host, MachineConfigFor(*front_end));
   Machine& machine = run.machine();
   run.EndWhen(TerminationRequested);
 

@@ -58,8 +58,8 @@ bool Pacer::WaitingForAPerson(const DisplayAdapter& display) const {
          !machine_.clock.HasScheduled(EventPriority::kKeyArrival) && !HasBlinkingCells(display);
 }
 
-void Pacer::WaitForAPerson() {
-  while (machine_.keyboard.waiting_for_key()) {
+void Pacer::WaitForInputWhile(const std::function<bool()>& holds) {
+  while (holds()) {
     front_end_.WaitForInput(kIdleWait);
     front_end_.DeliverKeys(machine_.keyboard);
     if (front_end_.wants_end() || end_requested_()) {
@@ -69,18 +69,15 @@ void Pacer::WaitForAPerson() {
   }
 }
 
+void Pacer::WaitForAPerson() {
+  WaitForInputWhile([this] { return machine_.keyboard.waiting_for_key(); });
+}
+
 void Pacer::StandStillWhilePaused() {
   const std::chrono::nanoseconds paused_at =
       real_time_ ? real_time_->Now() : std::chrono::nanoseconds{};
   if (audio_) audio_->SetPaused(true);
-  while (machine_.keyboard.paused()) {
-    front_end_.WaitForInput(kIdleWait);
-    front_end_.DeliverKeys(machine_.keyboard);
-    if (front_end_.wants_end() || end_requested_()) {
-      ended_by_host_ = true;
-      break;
-    }
-  }
+  WaitForInputWhile([this] { return machine_.keyboard.paused(); });
   if (audio_) audio_->SetPaused(false);
   // The pause is no lag to race through: the run's real time moves on by it.
   if (real_time_) origin_ += real_time_->Now() - paused_at;

@@ -77,6 +77,9 @@ class Pacer final : public FrameSink {
   // Whether the program can only wait for a key from this computer: no key is on its way from
   // the machine's own schedule, and nothing on the screen changes by itself.
   bool WaitingForAPerson(const DisplayAdapter& display) const;
+  // Waits for this computer's input, a while at a time, handing its keys over, while `holds()`;
+  // a wish to end stops the wait, and the run ends.
+  void WaitForInputWhile(const std::function<bool()>& holds);
   // Unpaced and waiting for a person: machine time stands still until this computer has
   // something for the run.
   void WaitForAPerson();

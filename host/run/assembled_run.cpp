@@ -25,20 +25,16 @@ AssembledRun::AssembledRun(const RunValue& value, HostServices& computer, Machin
       first_sample_(CountAtRate(value.start_at_cycles, kSampleRateHz, Rounding::kNearest)),
       gate_(value.start_at_cycles, [this] { return end_requested_(); }) {
   clock_host_.Follow(machine_.clock);
-  for (const std::uint64_t at : value_.inputs.key_at_cycles) PressAt(at);
+  for (const std::uint64_t at : value_.inputs.key_at_cycles) PressKeyAt(at);
   if (value_.inputs.key_at_cycles.empty()) press_at_wait_before_cycles_ = value_.start_at_cycles;
   machine_.keyboard.OnWaitForKey([this] { OnWaitForKey(); });
   machine_.SetFrameSink(&gate_);
 }
 
-void AssembledRun::PressAt(std::uint64_t at_cycles) {
+void AssembledRun::PressKeyAt(std::uint64_t at_cycles) {
   pressed_at_cycles_.push_back(at_cycles);
   machine_.clock.Schedule(at_cycles, EventPriority::kKeyArrival,
                           [this] { machine_.keyboard.Press(PhysicalKey{kSpaceBarSet1}); });
-}
-
-void AssembledRun::PressKeyAt(std::uint64_t at_cycles) {
-  PressAt(at_cycles);
 }
 
 void AssembledRun::PressAtThePrompt() {
@@ -52,7 +48,7 @@ void AssembledRun::OnWaitForKey() {
   // found by the next poll, as it would be by a run that has the key at that moment among its
   // inputs: the same run, whether started here or from the beginning.
   if (now >= press_at_wait_before_cycles_ || !pressed_at_cycles_.empty()) return;
-  PressAt(now + 1);
+  PressKeyAt(now + 1);
 }
 
 void AssembledRun::Hear(std::initializer_list<SoundSink*> sinks, const SoundSettings& settings) {

@@ -47,8 +47,8 @@ class AssembledRun {
   // whole; also after a failure. Once.
   void FinishSound();
 
-  // A key of the viewer's: the space bar pressed at `at_cycles`, a moment still to come, as a
-  // run with that moment among its inputs presses it.
+  // The space bar pressed at `at_cycles`, a moment still to come, as a run with that moment
+  // among its inputs presses it (a viewer's key, say).
   void PressKeyAt(std::uint64_t at_cycles);
   // With no key of its own, the run has the key pressed at the prompt's first poll, as one
   // started past the prompt has, whatever its start moment. For computing a whole run.
@@ -61,7 +61,6 @@ class AssembledRun {
   std::optional<std::uint64_t> first_wait_at_cycles() const { return first_wait_at_cycles_; }
 
  private:
-  void PressAt(std::uint64_t at_cycles);
   void OnWaitForKey();
 
   RunValue value_;

@@ -1,20 +1,10 @@
 #include "host/run/intro_length.h"
 
 #include "host/run/assembled_run.h"
-#include "machine/clock.h"
+#include "host/run/no_computer.h"
 
 namespace fade {
 namespace {
-
-constexpr std::uint64_t kLongestRunCycles = 3'600 * kTimerClockHz;
-
-// A computer with nothing to read and nowhere to write: the run is only computed.
-class NoComputer final : public HostServices {
- public:
-  TimeOfDay LocalTime() override { return {}; }
-  void WriteStandardOutput(std::span<const std::uint8_t>) override {}
-  std::optional<std::uint8_t> ReadStandardInput() override { return std::nullopt; }
-};
 
 // Ends the run where it could only wait for a person: no key is on its way.
 class EndAtAWaitForAPerson final : public FrameSink {
@@ -41,7 +31,7 @@ std::optional<std::uint64_t> IntroLength(const RunValue& value, MachineConfig co
   NoComputer computer;
   RunValue computed = value;
   computed.paced = false;
-  config.time_limit_cycles = kLongestRunCycles;
+  config.time_limit_cycles = kLongestComputedRunCycles;
   AssembledRun run(computed, computer, config);
   EndAtAWaitForAPerson receivers(run.machine());
   try {

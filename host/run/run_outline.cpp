@@ -4,20 +4,10 @@
 
 #include "demo/shown_texts.h"
 #include "host/run/assembled_run.h"
-#include "machine/clock.h"
+#include "host/run/no_computer.h"
 
 namespace fade {
 namespace {
-
-constexpr std::uint64_t kLongestRunCycles = 3'600 * kTimerClockHz;
-
-// A computer with nothing to read and nowhere to write: the run is only computed.
-class NoComputer final : public HostServices {
- public:
-  TimeOfDay LocalTime() override { return {}; }
-  void WriteStandardOutput(std::span<const std::uint8_t>) override {}
-  std::optional<std::uint8_t> ReadStandardInput() override { return std::nullopt; }
-};
 
 // Whether a row of the screen holds `text` in its characters.
 bool ShowsText(const DisplayAdapter& display, const std::string& text) {
@@ -90,7 +80,7 @@ std::optional<RunOutline> OutlineRun(const RunInputs& inputs, MachineConfig conf
   RunValue value;
   value.inputs = inputs;
   value.paced = false;
-  config.time_limit_cycles = kLongestRunCycles;
+  config.time_limit_cycles = kLongestComputedRunCycles;
   AssembledRun run(value, computer, config);
   run.PressAtThePrompt();
   RunOutline outline;

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "demo/shown_texts.h"
-#include "host/captions/caption_tracker.h"
 #include "host/run_options/run_options.h"
+#include "host/web/page_captions.h"
 #include "host/web/page_imports.h"
-#include "machine/blink.h"
-#include "machine/picture_change.h"
 
 namespace fade {
 namespace {
@@ -17,24 +15,6 @@ namespace {
 struct Said {
   std::string text;
   std::uint64_t at_cycles = 0;
-};
-
-// Each text as it becomes readable, with its moment.
-class Transcript final : public FrameSink {
- public:
-  Transcript(std::span<const std::string> texts, std::span<const std::string> flip_book)
-      : tracker_(texts, flip_book) {}
-  HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
-    const bool blink_visible = BlinkVisible(display, now_cycles);
-    tracker_.Observe(display, blink_visible, now_cycles, change_.MayDiffer(display, blink_visible));
-    for (std::string& text : tracker_.TakeStarted()) said.push_back({std::move(text), now_cycles});
-    return HostAnswer::kGoOn;
-  }
-  std::vector<Said> said;
-
- private:
-  CaptionTracker tracker_;
-  PictureChangeWatch change_;
 };
 
 // Returns to the browser every so often, so that computing a whole run holds the page up for
@@ -64,14 +44,19 @@ RunInputs& ToldInputs() {
 void TellTranscript(const RunInputs& inputs) {
   const std::vector<std::string> texts = ShownTexts();
   const std::vector<std::string> title = TitleTexts();
-  Transcript transcript(texts, title);
+  // Each text as it becomes readable, with its moment.
+  std::vector<Said> said;
+  NullFrameSink nothing_after;
+  PageCaptions transcript(texts, title, nothing_after,
+                          [&said](const std::string& text, std::uint64_t at_cycles) {
+                            said.push_back({text, at_cycles});
+                          });
   const auto outline = OutlineRun(inputs, MachineConfig{}, &transcript);
   if (!outline) return;
   // With the key pressed at the prompt's first poll no refresh shows the prompt, yet a viewer
   // who waits reads it there.
   const std::string prompt = PromptText();
   const auto prompt_at = outline->scene_at_cycles[static_cast<std::size_t>(Scene::kKeyPrompt)];
-  auto& said = transcript.said;
   if (prompt_at &&
       std::none_of(said.begin(), said.end(), [&](const Said& s) { return s.text == prompt; })) {
     const auto after = std::find_if(said.begin(), said.end(),

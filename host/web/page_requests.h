@@ -19,6 +19,10 @@ enum class PageRequest : std::uint8_t { kNone, kSeek, kRestart };
 
 // The request waiting, if any; taking it leaves none.
 PageRequest PendingRequest();
+// Whether a request waits: the run shown is to be left.
+inline bool LeaveAsked() {
+  return PendingRequest() != PageRequest::kNone;
+}
 PageRequest TakeRequest(std::uint64_t& seek_cycles);
 
 }  // namespace fade

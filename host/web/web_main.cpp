@@ -34,7 +34,7 @@ class RefreshReport final : public FrameSink {
  public:
   RefreshReport(FrontEnd& front_end, FrameSink& next) : front_end_(front_end), next_(next) {}
   HostAnswer OnRefresh(const DisplayAdapter& display, std::uint64_t now_cycles) override {
-    if (PendingRequest() != PageRequest::kNone) return HostAnswer::kEndProgram;
+    if (LeaveAsked()) return HostAnswer::kEndProgram;
     if (!shown_) front_end_.Show(display, BlinkVisible(display, now_cycles));
     shown_ = true;
     const bool changed = display.generation() != generation_;
@@ -56,7 +56,7 @@ class SoundUntilLeft final : public SoundSink {
  public:
   explicit SoundUntilLeft(SoundSink* device) : device_(device) {}
   void OnSamples(std::span<const std::int16_t> samples) override {
-    if (device_ && PendingRequest() == PageRequest::kNone) device_->OnSamples(samples);
+    if (device_ && !LeaveAsked()) device_->OnSamples(samples);
   }
 
  private:
@@ -122,14 +122,14 @@ bool ShowRun(PageRun& shown, std::uint64_t start_cycles, PageHostServices& host,
 
   // As in a live run: the sound first, then the captions where a recording would be, then the
   // pacer.
-  Pacer pacer(
-      front_end, machine, [] { return PendingRequest() != PageRequest::kNone; },
-      run.first_sample());
-  PageCaptions captions(shown.texts, shown.title, pacer);
+  Pacer pacer(front_end, machine, LeaveAsked, run.first_sample());
+  PageCaptions captions(
+      shown.texts, shown.title, pacer,
+      [](const std::string& text, std::uint64_t) { fade_page_caption(text.c_str()); });
   RefreshReport report(front_end, captions);
   SoundUntilLeft sound(front_end.speaker());
   run.Hear({&sound});
-  run.EndWhen([] { return PendingRequest() != PageRequest::kNone; });
+  run.EndWhen(LeaveAsked);
 
   // The keys are looked at once the run is under way: the one pressed at the prompt for a run
   // started past it is there by the first refresh shown.
@@ -146,7 +146,7 @@ bool ShowRun(PageRun& shown, std::uint64_t start_cycles, PageHostServices& host,
   } keys(run, shown, report);
 
   const ExitStatus status = run.Play(keys);
-  if (PendingRequest() != PageRequest::kNone) return false;
+  if (LeaveAsked()) return false;
   run.FinishSound();
   pacer.Finish();
   const DisplayAdapter& screen = machine.display;
